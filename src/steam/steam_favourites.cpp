@@ -40,4 +40,13 @@ std::vector<Favourite> ServerTargets(const std::vector<SteamServer>& servers) {
   return targets;
 }
 
+std::string ImportSteamFavourites(std::vector<Favourite>& favourites, const SteamEnvironment& env) {
+  const std::vector<SteamServer> servers = ReadServerLists(FindDataFolder(env.home), ServerList::Favorites);
+  return ImportReport(ImportFavourites(servers, favourites));
+}
+
+std::vector<Favourite> SteamTargets(ServerList list, const SteamEnvironment& env) {
+  return ServerTargets(ReadServerLists(FindDataFolder(env.home), list));
+}
+
 }  // namespace gavrix::steam

@@ -7,6 +7,7 @@
 
 #include "settings/settings.h"
 #include "steam/steam_files.h"
+#include "steam/steam_finder.h"
 
 namespace gavrix::steam {
 
@@ -30,5 +31,12 @@ std::string ImportReport(const ImportCount& count);
 
 // The importable servers as scan targets, each host and port once, in the order given.
 std::vector<Favourite> ServerTargets(const std::vector<SteamServer>& servers);
+
+// Imports the favourites of every account of the Steam found in env; returns the box text.
+std::string ImportSteamFavourites(std::vector<Favourite>& favourites,
+                                  const SteamEnvironment& env = CurrentSteamEnvironment());
+
+// The scan targets of one of Steam's lists, every account's, for the Steam found in env.
+std::vector<Favourite> SteamTargets(ServerList list, const SteamEnvironment& env = CurrentSteamEnvironment());
 
 }  // namespace gavrix::steam

@@ -75,4 +75,9 @@ std::string FillReport(const std::vector<int>& set) {
   return text;
 }
 
+std::string FillLaunchFromSteam(std::array<LaunchEntry, kLaunchCount>& launch, FillMode mode,
+                                const SteamEnvironment& env) {
+  return FillReport(FillLaunchTable(launch, FindSteam(env), mode));
+}
+
 }  // namespace gavrix::steam

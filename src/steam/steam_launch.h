@@ -37,4 +37,10 @@ std::vector<int> FillLaunchTable(std::array<LaunchEntry, kLaunchCount>& launch, 
 // "Steam: no installed game found".
 std::string FillReport(const std::vector<int>& set);
 
+// Finds Steam in env and fills the launch table; returns the box text. The
+// "Steam" button runs it with EveryInstalled; the first start, with
+// EmptyPathsOnly, ignores the text.
+std::string FillLaunchFromSteam(std::array<LaunchEntry, kLaunchCount>& launch, FillMode mode,
+                                const SteamEnvironment& env = CurrentSteamEnvironment());
+
 }  // namespace gavrix::steam

@@ -96,3 +96,17 @@ TEST(SteamServers, ImportAddsNewUsableServersAndCountsTheRest) {
                                                             {"10.0.0.2", "27015"},
                                                             {"10.0.0.4", "65535"}}));
 }
+
+TEST(SteamServers, ImportAndTargetsFromTheSteamOfAHome) {
+  FakeSteamHome h;
+  const SteamEnvironment env{h.home(), h.bin()};
+  std::vector<Favourite> favourites{{"10.0.0.1", "27015"}};
+  EXPECT_EQ(ImportSteamFavourites(favourites, env), "Steam: 0 added, 0 skipped");
+  h.write("home/.steam/steam/userdata/7/7/remote/serverbrowser_hist.vdf",
+          History(Entry(0, "10.0.0.1:27015") + Entry(1, "10.0.0.2:27016") + Entry(2, "10.0.0.3:0"),
+                  Entry(0, "10.0.0.9:27015") + Entry(1, "10.0.0.9:27015")));
+  EXPECT_EQ(ImportSteamFavourites(favourites, env), "Steam: 1 added, 2 skipped");
+  EXPECT_EQ(favourites, (std::vector<Favourite>{{"10.0.0.1", "27015"}, {"10.0.0.2", "27016"}}));
+  EXPECT_EQ(SteamTargets(ServerList::History, env), (std::vector<Favourite>{{"10.0.0.9", "27015"}}));
+  EXPECT_EQ(SteamTargets(ServerList::Favorites, env).size(), 2u);
+}

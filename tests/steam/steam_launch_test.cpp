@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "launch/command_line.h"
+#include "steam/fake_steam.h"
 
 using namespace gavrix;
 using namespace gavrix::steam;
@@ -109,4 +110,24 @@ TEST(SteamLaunch, TheLauncherCommandLineOfAFilledEntry) {
   EXPECT_EQ(s.launch[10].exePath, "/usr/bin/flatpak");
   EXPECT_EQ(SplitArguments(ParameterText(s.launch[10].params, "127.0.0.6", "27016", "")),
             (Args{"run", "com.valvesoftware.Steam", "-applaunch", "440", "-game", "tf", "+connect", "127.0.0.6:27016"}));
+}
+
+TEST(SteamLaunch, ButtonAndFirstStartOnAFakeHome) {
+  gavrix::test::FakeSteamHome h;
+  const SteamEnvironment env{h.home(), h.bin()};
+  Settings s;
+  EXPECT_EQ(FillLaunchFromSteam(s.launch, FillMode::EveryInstalled, env), "Steam: no installed game found");
+  EXPECT_EQ(s.launch, Settings().launch);
+
+  h.program("bin/steam", "#!/bin/sh\n");
+  h.manifest("home/.local/share/Steam", 240, "4");
+  h.manifest("home/.local/share/Steam", 440, "4");
+  h.manifest("home/.local/share/Steam", 320, "2");
+  s.launch[10].exePath = "/opt/tf/hl2_linux";
+  EXPECT_EQ(FillLaunchFromSteam(s.launch, FillMode::EmptyPathsOnly, env), "Steam: CSS");
+  EXPECT_EQ(s.launch[10].exePath, "/opt/tf/hl2_linux");
+  EXPECT_EQ(FillLaunchFromSteam(s.launch, FillMode::EveryInstalled, env), "Steam: CSS, TF2");
+  EXPECT_EQ(s.launch[4], (LaunchEntry{h.at("bin/steam"), "-applaunch 240 -steam -game cstrike -console"}));
+  EXPECT_EQ(s.launch[10], (LaunchEntry{h.at("bin/steam"), "-applaunch 440 -game tf"}));
+  EXPECT_EQ(s.launch[5], Settings().launch[5]);
 }

@@ -1,0 +1,92 @@
+// Play on rows of games Steam has installed starts a fake steam (found on the
+// path of a fake home) through the real game starter, with the app id and the
+// server; a game Steam lacks still reports its empty path.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include "launch/game_starter_qt.h"
+#include "launch/join_qt.h"
+#include "query/catalogue.h"
+#include "query/server_list.h"
+#include "settings/settings.h"
+#include "steam/fake_steam.h"
+#include "steam/steam_launch.h"
+#include "support/scripted_boxes_qt.h"
+
+using namespace gavrix;
+using namespace gavrix::test;
+
+namespace {
+
+// The calls the fake steam recorded, each its arguments one a line.
+QStringList Calls(const FakeSteamHome& h) {
+  QStringList calls;
+  const QDir bin(QString::fromStdString(h.bin()));
+  for (const QString& name : bin.entryList({QStringLiteral("call.*")}, QDir::Files, QDir::Name))
+    if (!name.endsWith(QStringLiteral(".tmp")))
+      calls << QString::fromStdString(ReadFile(bin.filePath(name).toStdString())).trimmed();
+  return calls;
+}
+
+}  // namespace
+
+TEST(SteamPlay, RowsOfSteamGamesStartSteamWithTheirAppIdAndServer) {
+  ScriptedBoxes boxes;
+  SetStarter(nullptr);  // the real starter: a detached process
+  FakeSteamHome h;
+  h.recordingSteam();
+  h.manifest("home/.local/share/Steam", 240, "4");
+  h.manifest("home/.local/share/Steam", 440, "4");
+  Settings settings;
+  ASSERT_EQ(steam::FillLaunchFromSteam(settings.launch, steam::FillMode::EmptyPathsOnly, {h.home(), h.bin()}),
+            "Steam: CSS, TF2");
+
+  QWidget window;
+  QToolButton scan, refresh, autoButton, play;
+  QTimer timerFav, timerAuto;
+  ServerListModel servers;
+  for (const char* code : {"CSS", "TF2", "DOD"}) {
+    const int r = servers.append(code, 0);
+    for (const char* sub : {"name", "127.0.0.5", "27015", "7", "map", "3/16", "LIN", ""}) servers.appendSub(r, sub);
+    servers.setAccessIcon(r, icon::kOpen);
+  }
+  int selected = -1;
+  JoinController join;
+  JoinParts parts;
+  parts.window = &window;
+  parts.scan = &scan;
+  parts.refresh = &refresh;
+  parts.autoButton = &autoButton;
+  parts.play = &play;
+  parts.timerFav = &timerFav;
+  parts.timerAuto = &timerAuto;
+  parts.servers = &servers;
+  parts.selectedRow = [&] { return selected; };
+  parts.status = [](int, const QString&) {};
+  parts.settings = [&]() -> const Settings* { return &settings; };
+  join.setParts(std::move(parts));
+
+  for (int row = 0; row < 2; ++row) {
+    selected = row;
+    window.show();
+    join.SBPlayClick();
+    EXPECT_FALSE(window.isVisible()) << row;
+    ASSERT_TRUE(PumpUntil([&] { return Calls(h).size() == row + 1; }, 5000)) << row;
+  }
+  QStringList calls = Calls(h);
+  calls.sort();  // call files are named by process id
+  EXPECT_EQ(calls, (QStringList{QStringLiteral("-applaunch\n240\n-steam\n-game\ncstrike\n-console\n+connect\n127.0.0.5:27015"),
+                                QStringLiteral("-applaunch\n440\n-game\ntf\n+connect\n127.0.0.5:27015")}));
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // DOD is not installed: its entry keeps its empty path, and Play says so.
+  selected = 2;
+  join.SBPlayClick();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("HL .exe path is empty"));
+  EXPECT_EQ(Calls(h).size(), 2);
+}
