@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary text through the key-values reader and every
 // reading of Steam's files built on it (library folders, app manifests, the
 // server browser's lists). A text that parses must print back to the same tree.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ManifestAppId(text);
   for (ServerList list : {ServerList::Favorites, ServerList::History}) {
     const std::vector<SteamServer> servers = ServerEntries(text, list);
-    for (const Favourite& target : ServerTargets(servers))
+    for (const gavrix::Favourite& target : ServerTargets(servers))
       if (!IsImportable({target.host, target.port, "", 0, 0})) Fail("a target the import would refuse");
   }
   return 0;
