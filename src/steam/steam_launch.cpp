@@ -1,6 +1,8 @@
 // The launch-table fill from Steam's installed games.
 #include "steam/steam_launch.h"
 
+#include <algorithm>
+
 namespace gavrix::steam {
 
 namespace {
