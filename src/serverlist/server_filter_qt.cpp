@@ -21,7 +21,7 @@ void ServerFilterProxy::setChoices(const FilterChoices& choices) {
   const bool wasActive = filter_.active();
   filter_.setChoices(choices);
   // Nothing to re-check when the filter was and stays off.
-  if (wasActive || filter_.active()) invalidateRowsFilter();
+  if (wasActive || filter_.active()) invalidateFilter();
   emit countsChanged();
 }
 
