@@ -104,7 +104,12 @@ void ServerFilter::setChoices(const FilterChoices& choices) {
 bool ServerFilter::matchesWords(const ServerRow& row) const {
   haystack_.clear();
   auto add = [this](const std::string& field) {
-    if (IsValidUtf8(field)) {
+    bool ascii = true;
+    for (char c : field) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+      // Most names: fold bytes directly, without decoding.
+      for (char c : field) haystack_.push_back(static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+    } else if (IsValidUtf8(field)) {
       AppendFolded(field, haystack_);
     } else {
       shown_ = ShownText(field);
