@@ -1,6 +1,7 @@
 // Country flags, cached per code (a missing flag is remembered as missing).
 #include "widgets/flags_qt.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace gavrix {
@@ -13,9 +14,20 @@ struct FlagCache {
   QHash<QString, QIcon> icons;
 };
 
+void DropPictures();
+
 FlagCache& Cache() {
   static FlagCache cache;
+  // The pictures go with the application, not after it.
+  static const bool dropsAtEnd = (qAddPostRoutine(DropPictures), true);
+  (void)dropsAtEnd;
   return cache;
+}
+
+void DropPictures() {
+  FlagCache& cache = Cache();
+  cache.pixmaps.clear();
+  cache.icons.clear();
 }
 
 // The picture's file stem, or empty when the code is not two ASCII letters.
