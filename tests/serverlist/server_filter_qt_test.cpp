@@ -1,5 +1,6 @@
 // The quick filter on the view: the proxy hides rows only for views put on it, follows rows
 // as they arrive, change and move, and counts what it shows; the bar that sets it.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -154,6 +155,20 @@ TEST(FilterBar, ControlsGiveTheChoicesAndKeysActOnThem) {
   QTest::keyClick(bar->textField(), Qt::Key_Escape);
   EXPECT_FALSE(bar->isVisible());
   EXPECT_EQ(bar->choices(), FilterChoices());
+}
+
+// Opening focuses the text field with its text selected, so typing goes straight in.
+TEST(FilterBar, OpenFocusesTheTextFieldForTyping) {
+  QWidget window;
+  auto* bar = new FilterBar(&window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  bar->setChoices(Words("old words"));
+  bar->open();
+  EXPECT_TRUE(bar->textField()->hasFocus());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+  EXPECT_EQ(bar->choices().text, "x");
 }
 
 }  // namespace
