@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libbz2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  geoip-database famfamfam-flag-png
   xvfb xauth fonts-dejavu-core openbox trayer xdotool x11-utils
 )
 missing=()

@@ -75,6 +75,10 @@ struct Settings {
   bool DoubleClick;
   bool ModernServers;  // today's servers: challenges, split replies, app ids
   int TextCodePage;    // code page number of names that are not UTF-8
+  // Section Find: the server list's quick filter.
+  std::string FindText;
+  bool FindNotFull, FindNotEmpty, FindNoPassword;
+  int FindPingUnder;  // milliseconds, 0: off
   // Section Games, indexed by GameFlag.
   std::array<bool, kGameFlagCount> games;
   // Section Params, in list order.

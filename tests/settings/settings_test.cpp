@@ -65,6 +65,7 @@ const char* const kDefaultLaunchLines =
     "ExePath3=\nParam3=-game czero\nExePath4=\nParam4=-steam -game cstrike -console\nExePath5=\n"
     "Param5=-steam -game hl2mp\nExePath6=\nParam6=-game dod\nExePath7=\nParam7=-game dod\nExePath8=\n"
     "Param8=-game gmod\nExePath9=\nParam9=-game tfc\nExePath10=\nParam10=-game tf\n";
+const char* const kDefaultFindSection = "[Find]\nText=\nNotFull=0\nNotEmpty=0\nNoPassword=0\nPingUnder=0\n";
 const char* const kDefaultParamsSection =
     "[Params]\n-console=\n-nointo=\n-steam=\n-full=\n-win=\n-noip=\n-noipx=\n-freq 100=\n-noforcemparms=\n"
     "-noforcemaccel=\n-noforcemspd=\n";
@@ -163,6 +164,24 @@ TEST(SettingsLoad, HandWrittenFiles) {
   }
 }
 
+TEST(SettingsLoad, FindChoicesAndTheirLimits) {
+  struct Case {
+    const char* text;
+    int pingUnder;
+  };
+  for (const Case& c : {Case{"PingUnder=150", 150}, Case{"PingUnder=-5", 0}, Case{"PingUnder=100000", 9999},
+                        Case{"PingUnder=x", 0}}) {
+    TempFolder dir;
+    const Settings s =
+        LoadText(dir, std::string("[Find]\nText=de_dust2 fun\nNotFull=1\nNoPassword=1\n") + c.text + "\n").settings;
+    EXPECT_EQ(s.FindPingUnder, c.pingUnder) << c.text;
+    EXPECT_EQ(s.FindText, "de_dust2 fun");
+    EXPECT_TRUE(s.FindNotFull);
+    EXPECT_FALSE(s.FindNotEmpty);
+    EXPECT_TRUE(s.FindNoPassword);
+  }
+}
+
 TEST(SettingsLoad, ScanPortChoiceOtherThanGamePortIsWrittenBack) {
   TempFolder dir;
   const std::string path = dir.file("gavrix.ini");
@@ -226,7 +245,7 @@ TEST(SettingsSave, ExitSaveOfDefaultsWritesEveryKeyInOrder) {
   WritePassword(ini, s);  // the password dialog writes its section just before
   SaveOnExit(ini, s);
   EXPECT_EQ(ReadFile(path), std::string("[Password]\nLastPass=\nShowPass=0\n[Ranges]\nChecked=\n") +
-                                kDefaultSettingsSection + kDefaultLaunchLines +
+                                kDefaultSettingsSection + kDefaultLaunchLines + kDefaultFindSection +
                                 "[Games]\nHL1=1\nHL2=1\nCS15=1\nCS16=1\nCSS=1\nCZ=1\nDOD=1\nDODS=1\nGMOD=1\nTF=1\nTF2=1\n" +
                                 kDefaultParamsSection);
 }
@@ -254,7 +273,7 @@ TEST(SettingsSave, ExitSaveRewritesItsSectionsAndKeepsTheRest) {
             "; a comment in Games\n[Custom]\nkeep=yes\n"
             "[Ranges]\nRanges=2\nRangeFrom0=10.0.0.1\nRangeTo0=10.0.0.9\nRangeFrom1=192.168.1.1\n"
             "RangeTo1=192.168.1.254\nChecked=10\n" +
-                settings + kDefaultLaunchLines + "[Params]\n-dev=\n-win=\n[Favorites]\n10.0.0.5 0=27015\n10.0.0.5 1=27020\n");
+                settings + kDefaultLaunchLines + kDefaultFindSection + "[Params]\n-dev=\n-win=\n[Favorites]\n10.0.0.5 0=27015\n10.0.0.5 1=27020\n");
 }
 
 TEST(SettingsSave, RoundTripKeepsEveryValue) {
@@ -271,6 +290,8 @@ TEST(SettingsSave, RoundTripKeepsEveryValue) {
   s.favourites = {{"10.0.0.5", "27015"}, {"10.0.0.5", "27020"}, {"server.example", "27015"}, {"x\xE9x", "'1'"}};
   s.LastPass = " pass word ";
   s.ShowPass = true;
+  s.FindText = "dust \xC3\x84rger 27015";
+  s.FindNotFull = true; s.FindNotEmpty = true; s.FindNoPassword = true; s.FindPingUnder = 120;
 
   TempFolder dir;
   const std::string path = dir.file("gavrix.ini");
