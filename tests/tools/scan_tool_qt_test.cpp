@@ -86,7 +86,7 @@ TEST(ScanTool, RangesAndFavouritesByNameAsTsvAndNothingBeyondTheTargets) {
   lines.removeFirst();
   lines.sort();
   EXPECT_EQ(WithoutPing(lines[0]), QStringLiteral("CSS\tfav\\tname\t127.6.2.1\t") + QString::number(fakes.port(fav)) +
-                                       QStringLiteral("\t17\tde_dust2\t5/16\tLIN\t\t"));
+                                       QStringLiteral("\t17\tde_dust2\t5/16\tLIN\topen\t"));
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CSS\tone\t127.6.1.1\t") + p));
   EXPECT_TRUE(lines[2].startsWith(QStringLiteral("CSS\ttwo\t127.6.1.2\t") + p));
   // Only the Source info query (no --old), and nothing to the others.
@@ -173,7 +173,7 @@ TEST(ScanTool, DetailsInJsonAndTsv) {
   ASSERT_GE(lines.size(), 2);
   lines[1] = WithoutPing(lines[1]);
   EXPECT_EQ(lines,
-            (QStringList{kHeader, QStringLiteral("CSS\ta\t127.6.5.1\t") + p + QStringLiteral("\t17\tde_dust2\t5/16\tLIN\t\t"),
+            (QStringList{kHeader, QStringLiteral("CSS\ta\t127.6.5.1\t") + p + QStringLiteral("\t17\tde_dust2\t5/16\tLIN\topen\t"),
                          QString(), QStringLiteral("Address\tPort\tNickName\tFrags"),
                          QStringLiteral("127.6.5.1\t") + p + QStringLiteral("\tbeta\\t\"b\"\t7"),
                          QStringLiteral("127.6.5.1\t") + p + QStringLiteral("\talpha\t3"), QString(),
