@@ -302,4 +302,22 @@ TEST_F(DecodeTool, NothingDecodableIsNamedAndStandardInputIsRead) {
   EXPECT_NE(r.err.find("standard input: nothing decodable"), std::string::npos) << r.err;
 }
 
+TEST_F(DecodeTool, EveryOptionOfTheHelpIsInTheManualPage) {
+  const Result help = Run({"--help"});
+  std::ifstream in(GAVRIX_MAN_DIR "/gavrix-decode.1");
+  std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(page.empty());
+  for (size_t at; (at = page.find("\\-")) != std::string::npos;) page.erase(at, 1);
+  int options = 0;
+  for (size_t at = 0; (at = help.out.find('-', at)) != std::string::npos; ++at) {
+    if (at > 0 && help.out[at - 1] != ' ' && help.out[at - 1] != '[' && help.out[at - 1] != '\n') continue;
+    size_t end = help.out.find_first_not_of("-abcdefghijklmnopqrstuvwxyz", at);
+    const std::string option = help.out.substr(at, end - at);
+    if (option.size() < 2) continue;
+    ++options;
+    EXPECT_NE(page.find(option), std::string::npos) << option << " is not in man/gavrix-decode.1";
+  }
+  EXPECT_GE(options, 5);
+}
+
 }  // namespace
