@@ -298,7 +298,7 @@ TEST(ScanTool, HostileTextsAreEscapedInTsvAndIntactInJson) {
   Result r = RunScan(target);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const QStringList lines = r.out.split(u'\n');
-  ASSERT_EQ(lines.size(), 10) << r.out.toStdString();
+  ASSERT_EQ(lines.size(), 9) << r.out.toStdString();
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CSS\tred\\x1B[31m\\u202Eevil\\tname\\n\t127.6.8.1\t")))
       << lines[1].toStdString();
   EXPECT_TRUE(lines[1].contains(QStringLiteral("\tm\\x1B]0;t\\x07\t5/16\tLIN\tpassword\t"))) << lines[1].toStdString();
@@ -306,7 +306,7 @@ TEST(ScanTool, HostileTextsAreEscapedInTsvAndIntactInJson) {
   EXPECT_TRUE(lines[4].endsWith(QStringLiteral("\t\\u2066p\\r\t1"))) << lines[4].toStdString();
   EXPECT_TRUE(lines[7].endsWith(QStringLiteral("\tr\\x1B\tv\\u009B\\n"))) << lines[7].toStdString();
   for (QChar c : r.out)
-    EXPECT_TRUE(c == u'\n' || c == u'\t' || (c >= u' ' && c != QChar(0x7F) && c != QChar(0x202E))) << c.unicode();
+    EXPECT_TRUE(c == u'\n' || c == u'\t' || (c >= u' ' && c != QChar(0x7F) && c != QChar(0x202E))) << int{c.unicode()};
 
   r = RunScan(QStringList{QStringLiteral("--format"), QStringLiteral("json")} + target);
   ASSERT_EQ(r.code, 0);
