@@ -58,13 +58,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${GAVRIX_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# CPack puts the summary first and indents these lines; an empty line becomes " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "browser of Half-Life and Source game servers
- Gavrix finds Half-Life and Source engine game servers on the local network,
- in IPv4 ranges and among favourite servers with the servers' UDP query
- protocol, lists their game, name, map, players, access mark and ping, shows
- a server's players and rules and starts the game to join it.
- .
- gavrix-scan runs the same scan from the command line and prints TSV or
- JSON; gavrix-decode shows what the program makes of captured replies.")
+"Gavrix finds Half-Life and Source engine game servers on the local network,
+in IPv4 ranges and among favourite servers with the servers' UDP query
+protocol, lists their game, name, map, players, access mark and ping, shows
+a server's players and rules and starts the game to join it.
+
+gavrix-scan runs the same scan from the command line and prints TSV or
+JSON; gavrix-decode shows what the program makes of captured replies.")
 include(CPack)

@@ -16,7 +16,7 @@ build_dir=${PACKAGE_BUILD_DIR:-$root/build-package}
 desktop-file-validate "$root/packaging/gavrix.desktop"
 appstreamcli validate --no-net "$build_dir"/dist/*.metainfo.xml
 # Errors fail the check; warnings are shown (and listed, with their reasons, in packaging/README).
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
