@@ -333,7 +333,9 @@ int Run(QCoreApplication& app) {
                        dispatcher.UDPDataReceived(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                                   static_cast<size_t>(bytes.size()), address.toStdString(), port);
                      } catch (const ConvertError& e) {
-                       std::cerr << "gavrix-scan: " << e.what() << '\n';
+                       std::string message;  // may quote a server's text
+                       AppendEscaped(message, e.what());
+                       std::cerr << "gavrix-scan: " << message << '\n';
                      }
                      if (bytes.size() < 5) return;
                      const char type = bytes[4];
