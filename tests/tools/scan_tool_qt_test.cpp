@@ -337,4 +337,28 @@ TEST(ScanTool, EveryOptionOfTheHelpIsInTheManualPage) {
         << o.toStdString() << " is not in man/gavrix-scan.1";
 }
 
+// --version and --help of the window's program answer without a display.
+TEST(ScanTool, VersionsComeFromTheProjectAndTheProgramAnswersWithoutADisplay) {
+  const struct {
+    const char* program;
+    const char* option;
+    QString starts;
+  } cases[] = {
+      {GAVRIX_SCAN_PATH, "--version", QStringLiteral("gavrix-scan " GAVRIX_VERSION_TEXT "\n")},
+      {GAVRIX_EXE, "--version", QStringLiteral("gavrix " GAVRIX_VERSION_TEXT "\n")},
+      {GAVRIX_EXE, "--help", QStringLiteral("usage: gavrix ")},
+  };
+  for (const auto& c : cases) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromUtf8(name));
+    p.setProcessEnvironment(env);
+    p.start(QString::fromUtf8(c.program), {QString::fromUtf8(c.option)});
+    ASSERT_TRUE(p.waitForFinished(20000)) << c.program;
+    EXPECT_EQ(p.exitCode(), 0) << c.program << ' ' << c.option;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(c.starts)) << out.toStdString();
+  }
+}
+
 }  // namespace
