@@ -13,6 +13,7 @@
 #include "query/records.h"
 #include "query/server_list.h"
 #include "serverlist/pane.h"
+#include "serverlist/row_print.h"
 #include "util/code_page.h"
 #include "util/text.h"
 
@@ -58,6 +59,21 @@ void Show(const std::string& text, size_t maxLength) {
   if (text.size() > maxLength) Fail("text longer than any datagram can give");
   if (!IsValidUtf8(DisplayUtf8(text))) Fail("shown text is not UTF-8");
   if (!IsValidUtf8(ToUtf8(text, CodePage::Windows1251))) Fail("shown text is not UTF-8");
+  // As the command-line tools print it: raw bytes as well as the shown text.
+  for (const std::string& in : {text, DisplayUtf8(text)}) {
+    std::string line;
+    AppendEscaped(line, in);
+    if (!IsValidUtf8(line)) Fail("escaped text is not UTF-8");
+    for (size_t i = 0; i < line.size(); ++i) {
+      const auto c = static_cast<unsigned char>(line[i]);
+      if (c < 0x20 || c == 0x7F) Fail("escaped text holds a control character");
+      const bool c1 = c == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) < 0xA0;
+      const bool bidi = c == 0xE2 && i + 2 < line.size() &&
+                        ((line[i + 1] == '\x80' && line[i + 2] >= '\xAA' && line[i + 2] <= '\xAE') ||
+                         (line[i + 1] == '\x81' && line[i + 2] >= '\xA6' && line[i + 2] <= '\xA9'));
+      if (c1 || bidi) Fail("escaped text holds a C1 control or a bidirectional override");
+    }
+  }
 }
 
 void CheckModels(const ServerListModel& servers, const PaneModel& players, const PaneModel& rules,

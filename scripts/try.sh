@@ -4,8 +4,8 @@
 # broadcast off, one range 127.0.0.1 - 127.0.0.10. Nothing leaves this machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/setup.sh --test
+CMAKE_ARGS="-DGAVRIX_TESTS=ON ${CMAKE_ARGS:-}" bash scripts/build.sh
 build=${BUILD_DIR:-build}
 try=$(mktemp -d)
 lan_pid=

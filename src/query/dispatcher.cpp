@@ -192,6 +192,7 @@ void ReplyDispatcher::AddCSS(const std::string& address, uint16_t port) {
   if (!game || !events_.gameShown(game->flag)) return;
   if (options_.modernServers && !log_.firstInfoReply(address, port)) return;
   int row = servers_.append(std::string(game->code), game->icon);
+  servers_.setBots(row, i.Bots);
   completeRow(row, std::move(i.Name), address, port, std::to_string(port), std::to_string(i.Protocol),
               std::move(i.Map), std::to_string(i.Players), std::to_string(i.MaxPlayers), static_cast<char>(i.OS),
               BinaryAccessMark(i.Password, i.Players, i.MaxPlayers));

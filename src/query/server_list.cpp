@@ -46,6 +46,11 @@ void ServerListModel::setPing(int row, int ms) {
   changed(row);
 }
 
+void ServerListModel::setBots(int row, int bots) {
+  // No column shows it: the views are not told.
+  rows_[static_cast<size_t>(row)]->bots = bots;
+}
+
 void ServerListModel::forgetAddress(const ServerRow& r) {
   if (r.subCount < kColAddress) return;
   auto it = addressCount_.find(r.address());

@@ -28,6 +28,7 @@ struct ServerRow {
   int osIcon = -1;                     // icon of sub-item 6 (OS)
   int accessIcon = -1;                 // icon of sub-item 7 (access mark), -1 none
   int ping = -1;                       // milliseconds, -1 when unknown
+  int bots = -1;                       // bots among the players, -1 when the reply has none
 
   // Column 0 is the caption, column k the k-th sub-item (empty until appended).
   const std::string& text(int column) const;
@@ -48,6 +49,7 @@ class ServerListModel {
   void setOsIcon(int row, int icon);
   void setAccessIcon(int row, int icon);
   void setPing(int row, int ms);
+  void setBots(int row, int bots);
   void remove(int row);
   void clear();
   // Ascending text order of one column (kColPing: by number, unknown last);

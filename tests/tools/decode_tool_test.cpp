@@ -118,7 +118,8 @@ class DecodeTool : public ::testing::Test {
     return p.string();
   }
 
-  Result Run(std::vector<std::string> args) {
+  // Runs the tool; standard input reads the file input when one is given.
+  Result Run(std::vector<std::string> args, const std::string& input = {}) {
     std::string tool = ToolPath().string(), out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
     args.insert(args.begin(), tool);
     std::vector<char*> argv;
@@ -126,6 +127,7 @@ class DecodeTool : public ::testing::Test {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!input.empty()) posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     Result r;
@@ -170,9 +172,9 @@ TEST_F(DecodeTool, PrintsEveryReplyKindAsTheWindowListsIt) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
-            "server\tCSS\tSource one\t127.0.0.1\t27015\t17\tde_dust2\t5/16\tLIN\t\t3\t14\t8\n"
-            "server\t1.6\tGold\t10.1.2.3\t27020\t47\tde_nuke\t20/20\tWIN\t\t0\t13\t9\n"
-            "server\t1.5\tOld CS\t192.168.0.9\t27015\t46\tde_dust2\t5/20\tWIN\t\t0\t13\t8\n"
+            "server\tCSS\tSource one\t127.0.0.1\t27015\t17\tde_dust2\t5/16\tLIN\topen\t3\t14\t8\n"
+            "server\t1.6\tGold\t10.1.2.3\t27020\t47\tde_nuke\t20/20\tWIN\tfull\t0\t13\t9\n"
+            "server\t1.5\tOld CS\t192.168.0.9\t27015\t46\tde_dust2\t5/20\tWIN\topen\t0\t13\t8\n"
             "player\tbob\t10\n"
             "player\talice\t3\n"
             "player\teve\t-1\n"
@@ -200,7 +202,7 @@ TEST_F(DecodeTool, EscapesSeparatorsAndShowsTextsAsTheWindowDoes) {
     Result r = Run(args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "server\tCSS\ta\\tb\\\\c\\rd\\ne\t127.0.0.1\t27015\t17\t" + c.cafe +
-                         "\t0/0\tWIN\t\t3\t13\t10\n"
+                         "\t0/0\tWIN\tpassword\t3\t13\t10\n"
                          "player\t" + c.player + "\t7\n"
                          "player\t\xC3\xA9t\xC3\xA9\t2\n"
                          "rule\ttab\\there\tline\\nend\n")
@@ -226,9 +228,9 @@ TEST_F(DecodeTool, ShowsConversionErrorsAndHandlesTheNextDatagram) {
             "'abc' is not a valid integer value.\n"
             "'' is not a valid integer value.\n");
   EXPECT_EQ(r.out,
-            "server\tHL\tFirst\t10.0.0.1\tabc\t47\tde_nuke\t1/8\tLIN\t\t2\t14\t8\n"
+            "server\tHL\tFirst\t10.0.0.1\tabc\t47\tde_nuke\t1/8\tLIN\topen\t2\t14\t8\n"
             "server\tHL\t\t\t\t\t\t\t\t\t2\t-1\t-1\n"
-            "server\tCSS\tThird\t10.0.0.3\t27015\t17\tcs_office\t2/10\tLIN\t\t3\t14\t8\n");
+            "server\tCSS\tThird\t10.0.0.3\t27015\t17\tcs_office\t2/10\tLIN\topen\t3\t14\t8\n");
 }
 
 TEST_F(DecodeTool, RefusesUnusableArgumentsWithStatus2) {
@@ -254,10 +256,68 @@ TEST_F(DecodeTool, RefusesUnusableArgumentsWithStatus2) {
   }
 }
 
-TEST_F(DecodeTool, HelpDescribesTheInterface) {
+TEST_F(DecodeTool, HelpDescribesTheInterfaceAndVersionNamesIt) {
   Result r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("usage: gavrix-decode [--classic]", 0), 0u) << r.out;
+  r = Run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("gavrix-decode ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find_first_of("0123456789"), std::string::npos) << r.out;
+}
+
+TEST_F(DecodeTool, TextsThatWouldSteerATerminalAreEscaped) {
+  const std::string esc = "\\x1B[2J\\x1B]0;t\\x07", rlo = "\\u202E";
+  Result r = Run({File("css", SourceInfo("a\x1B[2J\x1B]0;t\x07\xE2\x80\xAEz", "m\x7F\xC2\x9B",
+                                         "Counter-Strike: Source", 1, 2, 'l', 0)),
+                  File("players", PlayersReply({{"\xE2\x81\xA6p\x1B[A", 1}})),
+                  File("rules", RulesReply({{"r\x01", "v\xE2\x80\xAE\n\t"}}))});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "server\tCSS\ta" + esc + rlo + "z\t127.0.0.1\t27015\t17\tm\\x7F\\u009B\t1/2\tLIN\topen\t3\t14\t8\n"
+                   "player\t\\u2066p\\x1B[A\t1\n"
+                   "rule\tr\\x01\tv\\u202E\\n\\t\n");
+}
+
+TEST_F(DecodeTool, NothingDecodableIsNamedAndStandardInputIsRead) {
+  const std::string reply = SourceInfo("S", "m", "Counter-Strike: Source", 1, 2, 'l', 0);
+  const std::string line = "server\tCSS\tS\t127.0.0.1\t27015\t17\tm\t1/2\tLIN\topen\t3\t14\t8\n";
+  // Junk and an empty file are named, the good file still decoded, status 1.
+  Result r = Run({File("junk.txt", "hello, world\n"), File("empty", ""), File("good", reply),
+                  File("short", "\xFF\xFF\xFF\xFF"), File("unknown", "\xFF\xFF\xFF\xFFZ")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, line);
+  for (const char* name : {"junk.txt: nothing decodable", "empty: nothing decodable", "short: nothing decodable",
+                           "unknown: nothing decodable"})
+    EXPECT_NE(r.err.find(name), std::string::npos) << name << " in " << r.err;
+  EXPECT_EQ(r.err.find("good"), std::string::npos) << r.err;
+
+  // "-" reads standard input, as raw bytes or as hex text.
+  for (const std::string& input : {reply, HexText(reply)}) {
+    r = Run({"-"}, File("stdin", input));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, line);
+  }
+  r = Run({"-"}, File("stdin", "not a datagram"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("standard input: nothing decodable"), std::string::npos) << r.err;
+}
+
+TEST_F(DecodeTool, EveryOptionOfTheHelpIsInTheManualPage) {
+  const Result help = Run({"--help"});
+  std::ifstream in(GAVRIX_MAN_DIR "/gavrix-decode.1");
+  std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(page.empty());
+  for (size_t at; (at = page.find("\\-")) != std::string::npos;) page.erase(at, 1);
+  int options = 0;
+  for (size_t at = 0; (at = help.out.find('-', at)) != std::string::npos; ++at) {
+    if (at > 0 && help.out[at - 1] != ' ' && help.out[at - 1] != '[' && help.out[at - 1] != '\n') continue;
+    size_t end = help.out.find_first_not_of("-abcdefghijklmnopqrstuvwxyz", at);
+    const std::string option = help.out.substr(at, end - at);
+    if (option.size() < 2) continue;
+    ++options;
+    EXPECT_NE(page.find(option), std::string::npos) << option << " is not in man/gavrix-decode.1";
+  }
+  EXPECT_GE(options, 5);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "settings/temp_folder.h"
@@ -86,7 +87,7 @@ TEST(ScanTool, RangesAndFavouritesByNameAsTsvAndNothingBeyondTheTargets) {
   lines.removeFirst();
   lines.sort();
   EXPECT_EQ(WithoutPing(lines[0]), QStringLiteral("CSS\tfav\\tname\t127.6.2.1\t") + QString::number(fakes.port(fav)) +
-                                       QStringLiteral("\t17\tde_dust2\t5/16\tLIN\t\t"));
+                                       QStringLiteral("\t17\tde_dust2\t5/16\tLIN\topen\t"));
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CSS\tone\t127.6.1.1\t") + p));
   EXPECT_TRUE(lines[2].startsWith(QStringLiteral("CSS\ttwo\t127.6.1.2\t") + p));
   // Only the Source info query (no --old), and nothing to the others.
@@ -155,13 +156,29 @@ TEST(ScanTool, DetailsInJsonAndTsv) {
   ASSERT_EQ(servers.size(), 2) << r.out.toStdString();
   for (const QJsonValue& v : servers) {
     const QJsonObject s = v.toObject();
-    EXPECT_EQ(s.value(QStringLiteral("players")).toString(), QStringLiteral("5/16"));
-    EXPECT_TRUE(s.value(QStringLiteral("ping")).isDouble());
+    // Every field with its type: numbers as numbers, texts and the access word as strings.
+    const struct {
+      const char* key;
+      QJsonValue value;  // Undefined: any number; an empty string: any string
+    } fields[] = {
+        {"game", QStringLiteral("CSS")},     {"address", QString()},
+        {"port", fakes.port(a)},             {"protocol", 17},
+        {"map", QStringLiteral("de_dust2")}, {"players", 5},
+        {"max_players", 16},                 {"bots", 0},
+        {"os", QStringLiteral("LIN")},       {"access", QStringLiteral("open")},
+        {"ping", QJsonValue(QJsonValue::Undefined)},
+    };
+    for (const auto& f : fields) {
+      const QJsonValue got = s.value(QString::fromUtf8(f.key));
+      if (f.value.isUndefined()) EXPECT_TRUE(got.isDouble()) << f.key;
+      else if (f.value.isString() && f.value.toString().isEmpty()) EXPECT_TRUE(got.isString()) << f.key;
+      else EXPECT_EQ(got, f.value) << f.key;
+    }
     const QJsonArray players = s.value(QStringLiteral("player_list")).toArray();
     ASSERT_EQ(players.size(), 2);
     // Frags descending, as the pane orders them.
     EXPECT_EQ(players[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("beta\t\"b\""));
-    EXPECT_EQ(players[0].toObject().value(QStringLiteral("frags")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(players[0].toObject().value(QStringLiteral("frags")), QJsonValue(7));
     const QJsonArray rules = s.value(QStringLiteral("rules")).toArray();
     ASSERT_EQ(rules.size(), 1);
     EXPECT_EQ(rules[0].toObject().value(QStringLiteral("value")).toString(), QStringLiteral("800"));
@@ -173,7 +190,7 @@ TEST(ScanTool, DetailsInJsonAndTsv) {
   ASSERT_GE(lines.size(), 2);
   lines[1] = WithoutPing(lines[1]);
   EXPECT_EQ(lines,
-            (QStringList{kHeader, QStringLiteral("CSS\ta\t127.6.5.1\t") + p + QStringLiteral("\t17\tde_dust2\t5/16\tLIN\t\t"),
+            (QStringList{kHeader, QStringLiteral("CSS\ta\t127.6.5.1\t") + p + QStringLiteral("\t17\tde_dust2\t5/16\tLIN\topen\t"),
                          QString(), QStringLiteral("Address\tPort\tNickName\tFrags"),
                          QStringLiteral("127.6.5.1\t") + p + QStringLiteral("\tbeta\\t\"b\"\t7"),
                          QStringLiteral("127.6.5.1\t") + p + QStringLiteral("\talpha\t3"), QString(),
@@ -212,16 +229,136 @@ TEST(ScanTool, UsageErrorsNameTheBadArgument) {
   EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: gavrix-scan")));
 }
 
-TEST(ScanTool, AnUnknownNameIsANetworkErrorAndNothingAnsweredExitsOne) {
+TEST(ScanTool, MalformedTargetsAreUsageErrorsOfOneLine) {
+  const struct {
+    const char* target;
+    const char* reason;
+  } cases[] = {
+      {"300.1.1.1-300.1.1.2", "octet above 255"},
+      {"1.2.3", "an address has four octets"},
+      {"127.0.0.1-", "a range needs an address on each side of the -"},
+      {"127.6.6.1:70000", "port above 65535"},
+      {"127.6.6.9-127.6.6.1", "range runs backwards"},
+      {"127.6.6.1-127.7.6.1", "a range stays within one /16"},
+  };
+  for (const auto& c : cases) {
+    // The name table knows nothing: a target taken for a name would show up as not resolved.
+    Result r = RunScan({QStringLiteral("--wait"), QStringLiteral("0"), QString::fromUtf8(c.target)});
+    EXPECT_EQ(r.code, 2) << c.target;
+    EXPECT_EQ(r.err, QStringLiteral("gavrix-scan: %1: %2; see gavrix-scan --help\n")
+                         .arg(QString::fromUtf8(c.target), QString::fromUtf8(c.reason)));
+    EXPECT_TRUE(r.out.isEmpty());
+  }
+  Result v = RunScan({QStringLiteral("--version")});
+  EXPECT_EQ(v.code, 0);
+  EXPECT_TRUE(v.out.startsWith(QStringLiteral("gavrix-scan "))) << v.out.toStdString();
+}
+
+TEST(ScanTool, AnUnresolvableNameIsNamedAndTheRestIsScanned) {
   FakeServers fakes;
   const int silent = fakes.add("127.6.7.1", 0);
+  const int answering = fakes.add("127.6.7.2", 0, AnswerInfo(Build(Named("here"))));
   fakes.start();
-  Result r = RunScan({QStringLiteral("--wait"), QStringLiteral("100"), QStringLiteral("nowhere.test"),
-                      QStringLiteral("127.6.7.1:") + QString::number(fakes.port(silent))});
+  const QString silentTarget = QStringLiteral("127.6.7.1:") + QString::number(fakes.port(silent));
+  Result r = RunScan({QStringLiteral("--wait"), QStringLiteral("100"), QStringLiteral("nowhere.test"), silentTarget});
+  EXPECT_EQ(r.code, 1);  // nothing answered
+  EXPECT_EQ(r.err, QStringLiteral("gavrix-scan: cannot resolve nowhere.test\n"));
+  EXPECT_EQ(fakes.receivedBy(silent).size(), 1u);
+
+  r = RunScan({QStringLiteral("--wait"), QStringLiteral("2000"), QStringLiteral("nowhere.test"),
+               QStringLiteral("there.test:") + QString::number(fakes.port(answering)), QStringLiteral("also\x1b.test")},
+              QStringLiteral("there.test=127.6.7.2"));
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.err, QStringLiteral("gavrix-scan: cannot resolve nowhere.test\ngavrix-scan: cannot resolve also\\x1B.test\n"));
+  EXPECT_EQ(Lines(r.out).size(), 2) << r.out.toStdString();
+  EXPECT_EQ(fakes.receivedBy(answering).size(), 1u);
+
+  // Only names that cannot be resolved: nothing to wait for.
+  r = RunScan({QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("nowhere.test")});
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("network error at nowhere.test"))) << r.err.toStdString();
-  // As in the window's run, the network error ends the run: the next target is not sent.
-  EXPECT_EQ(fakes.count(), 0u);
+  EXPECT_EQ(r.out, QStringLiteral("[]\n"));
+}
+
+// What a server sends: ESC sequences, a right-to-left override, tabs and newlines.
+TEST(ScanTool, HostileTextsAreEscapedInTsvAndIntactInJson) {
+  const std::string name = "red\x1B[31m\xE2\x80\xAE" "evil\tname\n", map = "m\x1B]0;t\x07";
+  FakeServers fakes;
+  const int s = fakes.add("127.6.8.1", 0, [&](const Received& r) -> std::vector<Datagram> {
+    if (r.bytes.size() < 5) return {};
+    SourceInfo info = Named(name);
+    info.map = map;
+    info.password = 1;
+    if (r.bytes[4] == 'T') return {Build(info)};
+    if (r.bytes[4] == 'U') return {PlayersReply({{"\xE2\x81\xA6p\r", 1}})};
+    if (r.bytes[4] == 'V') return {RulesReply(1, {{"r\x1B", "v\xC2\x9B\n"}})};
+    return {};
+  });
+  fakes.start();
+  const QStringList target = {QStringLiteral("--details"), QStringLiteral("127.6.8.1:") + QString::number(fakes.port(s))};
+  Result r = RunScan(target);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList lines = r.out.split(u'\n');
+  ASSERT_EQ(lines.size(), 9) << r.out.toStdString();
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CSS\tred\\x1B[31m\\u202Eevil\\tname\\n\t127.6.8.1\t")))
+      << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("\tm\\x1B]0;t\\x07\t5/16\tLIN\tpassword\t"))) << lines[1].toStdString();
+  EXPECT_EQ(lines[1].count(u'\t'), 9);
+  EXPECT_TRUE(lines[4].endsWith(QStringLiteral("\t\\u2066p\\r\t1"))) << lines[4].toStdString();
+  EXPECT_TRUE(lines[7].endsWith(QStringLiteral("\tr\\x1B\tv\\u009B\\n"))) << lines[7].toStdString();
+  for (QChar c : r.out)
+    EXPECT_TRUE(c == u'\n' || c == u'\t' || (c >= u' ' && c != QChar(0x7F) && c != QChar(0x202E))) << int{c.unicode()};
+
+  r = RunScan(QStringList{QStringLiteral("--format"), QStringLiteral("json")} + target);
+  ASSERT_EQ(r.code, 0);
+  const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).array().at(0).toObject();
+  EXPECT_EQ(o.value(QStringLiteral("name")).toString(), QString::fromStdString(name));
+  EXPECT_EQ(o.value(QStringLiteral("map")).toString(), QString::fromStdString(map));
+  EXPECT_EQ(o.value(QStringLiteral("access")).toString(), QStringLiteral("password"));
+  EXPECT_EQ(o.value(QStringLiteral("player_list")).toArray().at(0).toObject().value(QStringLiteral("name")).toString(),
+            QString::fromUtf8("\xE2\x81\xA6p\r"));
+  EXPECT_EQ(o.value(QStringLiteral("rules")).toArray().at(0).toObject().value(QStringLiteral("value")).toString(),
+            QString::fromUtf8("v\xC2\x9B\n"));
+}
+
+TEST(ScanTool, EveryOptionOfTheHelpIsInTheManualPage) {
+  const Result help = RunScan({QStringLiteral("--help")});
+  ASSERT_EQ(help.code, 0);
+  QString page = QString::fromStdString(ReadFile(GAVRIX_MAN_DIR "/gavrix-scan.1"));
+  ASSERT_FALSE(page.isEmpty());
+  page.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+  QStringList options;
+  const QRegularExpression option(QStringLiteral("(?:^|[\\s,])(--?[a-z][a-z-]*)"));
+  for (const QString& line : help.out.split(u'\n'))
+    for (const QRegularExpressionMatch& m : option.globalMatch(line)) options << m.captured(1);
+  options.removeDuplicates();
+  EXPECT_GE(options.size(), 12) << help.out.toStdString();
+  for (const QString& o : options)
+    EXPECT_TRUE(page.contains(QRegularExpression(QRegularExpression::escape(o) + QStringLiteral("(?![a-z-])"))))
+        << o.toStdString() << " is not in man/gavrix-scan.1";
+}
+
+// --version and --help of the window's program answer without a display.
+TEST(ScanTool, VersionsComeFromTheProjectAndTheProgramAnswersWithoutADisplay) {
+  const struct {
+    const char* program;
+    const char* option;
+    QString starts;
+  } cases[] = {
+      {GAVRIX_SCAN_PATH, "--version", QStringLiteral("gavrix-scan " GAVRIX_VERSION_TEXT "\n")},
+      {GAVRIX_EXE, "--version", QStringLiteral("gavrix " GAVRIX_VERSION_TEXT "\n")},
+      {GAVRIX_EXE, "--help", QStringLiteral("usage: gavrix ")},
+  };
+  for (const auto& c : cases) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromUtf8(name));
+    p.setProcessEnvironment(env);
+    p.start(QString::fromUtf8(c.program), {QString::fromUtf8(c.option)});
+    ASSERT_TRUE(p.waitForFinished(20000)) << c.program;
+    EXPECT_EQ(p.exitCode(), 0) << c.program << ' ' << c.option;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(c.starts)) << out.toStdString();
+  }
 }
 
 }  // namespace

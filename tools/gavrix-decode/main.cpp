@@ -17,6 +17,7 @@
 #include "serverlist/row_print.h"
 #include "util/code_page.h"
 #include "util/text.h"
+#include "gavrix/version.h"
 
 namespace {
 
@@ -35,16 +36,20 @@ constexpr const char* kUsage =
     "  player  NickName Frags\n"
     "  rule    Rule Value\n"
     "An icon of -1 means none. A FILE holding only hex digits and white space is\n"
-    "read as hex text, any other FILE as raw bytes. Backslash, TAB, CR and LF in a\n"
-    "text are written as \\\\, \\t, \\r and \\n. Errors the window would show in its\n"
-    "error box go to stderr. Nothing is ever sent.\n"
+    "read as hex text, any other FILE as raw bytes; a FILE of - is standard input.\n"
+    "Backslash, TAB, CR and LF in a text are written as \\\\, \\t, \\r and \\n; other\n"
+    "control characters as \\xNN and bidirectional overrides as \\uNNNN. Errors the\n"
+    "window would show in its error box go to stderr. Nothing is ever sent.\n"
     "\n"
     "The decoders run as for today's servers (ModernServers on): each ADDR:PORT\n"
     "counts as asked for its info, split replies are joined, texts that are not\n"
     "UTF-8 are shown in code page N (1250, 1251 or 1252, the default). --classic\n"
     "decodes with ModernServers off.\n"
     "\n"
-    "Exit status: 0, or 2 for a bad argument or a file that cannot be read.\n";
+    "  --version   print the version and end\n"
+    "\n"
+    "Exit status: 0; 1 when a FILE held nothing decodable (named on stderr; the\n"
+    "others are still decoded); 2 for a bad argument or a file that cannot be read.\n";
 
 struct Source {
   std::string address;
@@ -54,6 +59,7 @@ struct Source {
 struct Datagram {
   Source from;
   std::vector<uint8_t> bytes;
+  std::string path;
 };
 
 // "a.b.c.d:port" with four decimal octets and a decimal port.
@@ -98,11 +104,28 @@ bool IsHexText(const std::string& content) {
   return true;
 }
 
+// A file's name in messages, escaped; "-" is standard input.
+std::string Named(const std::string& path) {
+  if (path == "-") return "standard input";
+  std::string name;
+  gavrix::AppendEscaped(name, path);
+  return name;
+}
+
+// Whether bytes can be a reply the decoders take: a single datagram of a type
+// they decode, or a fragment of a split one.
+bool IsReplyDatagram(const std::vector<uint8_t>& b) {
+  if (b.size() < 5 || b[1] != 0xFF || b[2] != 0xFF || b[3] != 0xFF) return false;
+  if (b[0] == 0xFE) return true;
+  return b[0] == 0xFF && std::strchr("ADEIim", b[4]) != nullptr && b[4] != 0;
+}
+
 // Reads one datagram file; false with a message in error when it cannot be used.
 bool ReadDatagram(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  const bool standardInput = path == "-";
+  std::FILE* f = standardInput ? stdin : std::fopen(path.c_str(), "rb");
   if (!f) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
+    error = "cannot read " + Named(path) + ": " + std::strerror(errno);
     return false;
   }
   std::string content;
@@ -111,9 +134,9 @@ bool ReadDatagram(const std::string& path, std::vector<uint8_t>& out, std::strin
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) content.append(chunk, n);
   bool failed = std::ferror(f);
   int code = errno;
-  std::fclose(f);
+  if (!standardInput) std::fclose(f);
   if (failed) {
-    error = "cannot read " + path + ": " + std::strerror(code);
+    error = "cannot read " + Named(path) + ": " + std::strerror(code);
     return false;
   }
   if (!IsHexText(content)) {
@@ -133,7 +156,7 @@ bool ReadDatagram(const std::string& path, std::vector<uint8_t>& out, std::strin
     }
   }
   if (high >= 0) {
-    error = path + ": odd number of hex digits";
+    error = Named(path) + ": odd number of hex digits";
     return false;
   }
   return true;
@@ -146,21 +169,27 @@ void PrintModels(const gavrix::ServerListModel& servers, const gavrix::PaneModel
   for (int i = 0; i < rules.size(); ++i) std::cout << gavrix::PaneLine("rule", rules.row(i)) << '\n';
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Arguments {
   std::vector<Datagram> datagrams;
-  Source from{"127.0.0.1", 27015};
   bool classic = false;
   gavrix::CodePage codePage = gavrix::kDefaultCodePage;
+};
+
+// Reads the arguments and their files; an exit status when the run ends here.
+std::optional<int> ParseArguments(int argc, char** argv, Arguments& a) {
+  Source from{"127.0.0.1", 27015};
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
     }
+    if (arg == "--version") {
+      std::cout << "gavrix-decode " << gavrix::kGavrixVersion << '\n';
+      return 0;
+    }
     if (arg == "--classic") {
-      classic = true;
+      a.classic = true;
       continue;
     }
     if (arg == "--code-page") {
@@ -169,7 +198,7 @@ int main(int argc, char** argv) {
         std::cerr << "gavrix-decode: --code-page needs 1250, 1251 or 1252\n";
         return 2;
       }
-      codePage = gavrix::OfferedCodePage(*n);
+      a.codePage = gavrix::OfferedCodePage(*n);
       ++i;
       continue;
     }
@@ -180,47 +209,63 @@ int main(int argc, char** argv) {
       }
       auto s = ParseSource(argv[++i]);
       if (!s) {
-        std::cerr << "gavrix-decode: not an IPv4 ADDR:PORT: " << argv[i] << '\n';
+        std::cerr << "gavrix-decode: not an IPv4 ADDR:PORT: " << Named(argv[i]) << '\n';
         return 2;
       }
       from = *s;
       continue;
     }
     if (arg.size() > 1 && arg[0] == '-') {
-      std::cerr << "gavrix-decode: unknown option " << arg << "\n" << kUsage;
+      std::cerr << "gavrix-decode: unknown option " << Named(std::string(arg)) << "; see gavrix-decode --help\n";
       return 2;
     }
-    Datagram d{from, {}};
+    Datagram d{from, {}, std::string(arg)};
     std::string error;
-    if (!ReadDatagram(std::string(arg), d.bytes, error)) {
+    if (!ReadDatagram(d.path, d.bytes, error)) {
       std::cerr << "gavrix-decode: " << error << '\n';
       return 2;
     }
-    datagrams.push_back(std::move(d));
+    a.datagrams.push_back(std::move(d));
   }
-  if (datagrams.empty()) {
-    std::cerr << kUsage;
+  if (a.datagrams.empty()) {
+    std::cerr << "gavrix-decode: no FILE given; see gavrix-decode --help\n";
     return 2;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments a;
+  if (auto code = ParseArguments(argc, argv, a)) return *code;
 
   gavrix::ServerListModel servers;
   gavrix::PaneModel players, rules;
   gavrix::OfflineEvents events;
   gavrix::ReplyDispatcher dispatcher(servers, players, rules, events);
-  dispatcher.setOptions({.modernServers = !classic});
-  gavrix::SetShownCodePage(classic ? gavrix::CodePage::Latin1 : codePage);
+  dispatcher.setOptions({.modernServers = !a.classic});
+  gavrix::SetShownCodePage(a.classic ? gavrix::CodePage::Latin1 : a.codePage);
   // As if the program had asked each source for its info (nothing is sent).
-  for (const Datagram& d : datagrams)
+  for (const Datagram& d : a.datagrams)
     if (!dispatcher.queryLog().lastInfoSent(d.from.address, d.from.port))
       dispatcher.queryLog().noteSent(d.from.address, d.from.port, dispatcher.queries().sourceInfo());
-  for (const Datagram& d : datagrams) {
+  int status = 0;
+  for (const Datagram& d : a.datagrams) {
+    if (!IsReplyDatagram(d.bytes)) {
+      std::cerr << "gavrix-decode: " << Named(d.path) << ": nothing decodable (not a reply datagram)\n";
+      status = 1;
+      continue;
+    }
     try {
       dispatcher.UDPDataReceived(d.bytes.data(), d.bytes.size(), d.from.address, d.from.port);
     } catch (const gavrix::ConvertError& e) {
       // What the window's error box would show; the next datagram goes on.
-      std::cerr << e.what() << ".\n";
+      std::string message;
+      gavrix::AppendEscaped(message, e.what());
+      std::cerr << message << ".\n";
     }
   }
   PrintModels(servers, players, rules);
-  return 0;
+  return status;
 }

@@ -22,11 +22,13 @@
 #include "scan/broadcast.h"
 #include "scan/event_loop_driver_qt.h"
 #include "scan/scan_engine.h"
+#include "scan/target_parse.h"
 #include "serverlist/row_print.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "util/local_address.h"
 #include "util/text.h"
+#include "gavrix/version.h"
 
 namespace gavrix {
 namespace {
@@ -51,6 +53,8 @@ constexpr const char* kUsage =
     "                    and options given here win\n"
     "  --details         ask every listed server for its players and rules\n"
     "  --format tsv|json output format (default tsv)\n"
+    "  --version         print the version and end\n"
+    "  -h, --help        print this help and end\n"
     "\n"
     "Exit status: 0 when a server answered, 1 when none did, 2 for bad usage.\n";
 
@@ -75,6 +79,14 @@ struct UsageError {
   std::string message;
 };
 
+// A usage error: one line naming what is wrong, and where the usage is.
+int UsageFailure(const std::string& message) {
+  std::string line;
+  AppendEscaped(line, message);
+  std::cerr << "gavrix-scan: " << line << "; see gavrix-scan --help\n";
+  return 2;
+}
+
 std::optional<int> Number(std::string_view text, int min, int max) {
   if (text.empty() || text.size() > 9) return std::nullopt;
   int v = 0;
@@ -86,28 +98,12 @@ std::optional<int> Number(std::string_view text, int min, int max) {
   return v;
 }
 
-// FROM-TO when both sides are IPv4 addresses, otherwise HOST[:PORT].
+// FROM-TO or HOST[:PORT]; anything that looks like an address but is not one is refused.
 void AddTarget(Options& o, std::string_view arg) {
-  const size_t dash = arg.find('-');
-  if (dash != std::string_view::npos) {
-    auto from = ParseIPv4(arg.substr(0, dash));
-    auto to = ParseIPv4(arg.substr(dash + 1));
-    if (from && to) {
-      if ((*from)[0] != (*to)[0] || (*from)[1] != (*to)[1] || RangeTargets(arg.substr(0, dash), arg.substr(dash + 1)).count() == 0)
-        throw UsageError{"not a range of addresses: " + std::string(arg)};
-      o.ranges.push_back({true, std::string(arg.substr(0, dash)), std::string(arg.substr(dash + 1))});
-      return;
-    }
-  }
-  HostPort f{std::string(arg), "27015"};
-  const size_t colon = arg.rfind(':');
-  if (colon != std::string_view::npos) {
-    if (!Number(arg.substr(colon + 1), 1, 65535)) throw UsageError{"bad port in target: " + std::string(arg)};
-    f = {std::string(arg.substr(0, colon)), std::string(arg.substr(colon + 1))};
-  }
-  if (f.host.empty() || f.host.find_first_of(" \t/") != std::string::npos)
-    throw UsageError{"bad target: " + std::string(arg)};
-  o.favourites.push_back(f);
+  const TargetParse t = ParseScanTarget(arg);
+  if (!t.ok) throw UsageError{std::string(arg) + ": " + t.error};
+  if (t.target.range) o.ranges.push_back({true, t.target.from, t.target.to});
+  else o.favourites.push_back({t.target.host, t.target.port});
 }
 
 Options ParseArgs(const QStringList& args) {
@@ -195,89 +191,22 @@ class Driver final : public EventLoopDriver {
   bool stop_ = false;
 };
 
-struct Details {
-  std::vector<PaneRow> players, rules;
-};
-
-void PrintTsv(const ServerListModel& servers, const std::vector<Details>* details) {
-  std::string line;
-  for (std::string_view name : kColumnNames) {
-    line += name;
-    line += '\t';
-  }
-  std::cout << line << "Ping\n";
-  for (int i = 0; i < servers.size(); ++i) {
-    const ServerRow& row = servers.row(i);
-    std::cout << ServerColumnsTsv(row) << '\t' << (row.ping < 0 ? std::string() : std::to_string(row.ping)) << '\n';
-  }
-  if (!details) return;
-  auto pane = [&](const char* header, std::vector<PaneRow> Details::*rows) {
-    std::cout << '\n' << header << '\n';
-    for (int i = 0; i < servers.size(); ++i) {
-      std::string prefix;
-      AppendTsvText(prefix, servers.row(i).address());
-      prefix += '\t';
-      AppendTsvText(prefix, servers.row(i).port());
-      for (const PaneRow& r : (*details)[static_cast<size_t>(i)].*rows)
-        std::cout << prefix << PaneLine("", r) << '\n';
-    }
-  };
-  pane("Address\tPort\tNickName\tFrags", &Details::players);
-  pane("Address\tPort\tRule\tValue", &Details::rules);
-}
-
-void PrintJson(const ServerListModel& servers, const std::vector<Details>* details) {
-  static constexpr const char* kKeys[kColumnCount] = {"game", "name", "address", "port", "pt",
-                                                      "map",  "players", "os", "a"};
-  std::string out = "[";
-  for (int i = 0; i < servers.size(); ++i) {
-    const ServerRow& row = servers.row(i);
-    out += i ? ",\n {" : "\n {";
-    for (int c = 0; c < kColumnCount; ++c) {
-      out += c ? ", \"" : "\"";
-      out += kKeys[c];
-      out += "\": ";
-      AppendJsonText(out, row.text(c));
-    }
-    out += ", \"ping\": " + (row.ping < 0 ? std::string("null") : std::to_string(row.ping));
-    if (details) {
-      auto pane = [&](const char* key, const char* first, const char* second, const std::vector<PaneRow>& rows) {
-        out += std::string(", \"") + key + "\": [";
-        for (size_t r = 0; r < rows.size(); ++r) {
-          out += r ? ", {\"" : "{\"";
-          out += first;
-          out += "\": ";
-          AppendJsonText(out, rows[r].caption);
-          out += std::string(", \"") + second + "\": ";
-          AppendJsonText(out, rows[r].value);
-          out += '}';
-        }
-        out += ']';
-      };
-      const Details& d = (*details)[static_cast<size_t>(i)];
-      pane("player_list", "name", "frags", d.players);
-      pane("rules", "name", "value", d.rules);
-    }
-    out += '}';
-  }
-  out += servers.size() ? "\n]\n" : "]\n";
-  std::cout << out;
-}
-
 // Test programs keep every name and broadcast on loopback: GAVRIX_TEST_HOSTS
 // ("name=a.b.c.d,...", possibly empty) is then the only name table.
-void KeepToLoopbackWhenTested(UdpEndpoint& endpoint) {
-  if (!qEnvironmentVariableIsSet("GAVRIX_TEST_HOSTS")) return;
+// Returns the resolver the endpoint uses.
+UdpEndpoint::Resolver KeepToLoopbackWhenTested(UdpEndpoint& endpoint) {
+  if (!qEnvironmentVariableIsSet("GAVRIX_TEST_HOSTS")) return &UdpEndpoint::LookUpHost;
   std::map<QString, QHostAddress> table;
   for (const QString& entry : qEnvironmentVariable("GAVRIX_TEST_HOSTS").split(u',', Qt::SkipEmptyParts)) {
     const qsizetype eq = entry.indexOf(u'=');
     if (eq > 0) table[entry.left(eq)] = QHostAddress(entry.mid(eq + 1));
   }
-  endpoint.setResolver([table](const QString& name) -> std::optional<QHostAddress> {
+  UdpEndpoint::Resolver resolver = [table](const QString& name) -> std::optional<QHostAddress> {
     auto it = table.find(name);
     if (it == table.end()) return std::nullopt;
     return it->second;
-  });
+  };
+  endpoint.setResolver(resolver);
   SetLocalAddressProvider([] { return std::string("127.0.0.1"); });
   SetNetInterfaceProvider([] {
     NetInterface lo;
@@ -286,6 +215,33 @@ void KeepToLoopbackWhenTested(UdpEndpoint& endpoint) {
     lo.up = lo.loopback = true;
     return std::vector<NetInterface>{lo};
   });
+  return resolver;
+}
+
+// The resolve step: each favourite given by name is looked up once (twice at
+// most, as the endpoint does) and queried at its address; a name that cannot
+// be resolved is named on stderr and left out, and the rest is scanned.
+std::vector<HostPort> ResolveFavourites(const std::vector<HostPort>& favourites, const UdpEndpoint::Resolver& resolve) {
+  std::vector<HostPort> out;
+  for (const HostPort& f : favourites) {
+    if (ParseIPv4(f.host)) {
+      out.push_back(f);
+      continue;
+    }
+    std::optional<QHostAddress> found;
+    for (int attempt = 0; attempt < 2 && !found && !f.host.empty(); ++attempt)
+      found = resolve(QString::fromStdString(f.host));
+    if (!found) {
+      std::string name;
+      AppendEscaped(name, f.host);
+      std::cerr << "gavrix-scan: cannot resolve " << name << '\n';
+      continue;
+    }
+    HostPort resolved = f;
+    resolved.host = found->toString().toStdString();
+    out.push_back(std::move(resolved));
+  }
+  return out;
 }
 
 int Run(QCoreApplication& app) {
@@ -293,12 +249,15 @@ int Run(QCoreApplication& app) {
     std::cout << kUsage;
     return 0;
   }
+  if (app.arguments().contains(QStringLiteral("--version"))) {
+    std::cout << "gavrix-scan " << kGavrixVersion << '\n';
+    return 0;
+  }
   Options o;
   try {
     o = ParseArgs(app.arguments());
   } catch (const UsageError& e) {
-    std::cerr << "gavrix-scan: " << e.message << "\n" << kUsage;
-    return 2;
+    return UsageFailure(e.message);
   }
 
   Settings s;
@@ -307,8 +266,7 @@ int Run(QCoreApplication& app) {
   s.Delay = 0;
   if (!o.ini.empty()) {
     if (access(o.ini.c_str(), R_OK) != 0) {
-      std::cerr << "gavrix-scan: cannot read --ini file: " << o.ini << '\n';
-      return 2;
+      return UsageFailure("cannot read --ini file: " + o.ini);
     }
     IniFile ini(o.ini);
     IniFile::Batch readOnly(ini);  // the load may write GameType back; never here
@@ -333,17 +291,19 @@ int Run(QCoreApplication& app) {
   plan.broadcastPorts = s.BroadcastPorts;
   plan.scanPort = scanPort;
   if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast) {
-    std::cerr << "gavrix-scan: nothing to scan: give a TARGET, --broadcast or --ini\n" << kUsage;
-    return 2;
+    return UsageFailure("nothing to scan: give a TARGET, --broadcast or --ini");
   }
   if (!scanPort && (!plan.ranges.empty() || (plan.broadcast && ParseBroadcastPorts(plan.broadcastPorts) &&
                                              ParseBroadcastPorts(plan.broadcastPorts)->empty()))) {
-    std::cerr << "gavrix-scan: the scan port is empty: give --port\n";
-    return 2;
+    return UsageFailure("the scan port is empty: give --port");
   }
 
   UdpEndpoint endpoint(0);
-  KeepToLoopbackWhenTested(endpoint);
+  plan.favourites = ResolveFavourites(plan.favourites, KeepToLoopbackWhenTested(endpoint));
+  if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast) {
+    std::cout << (o.json ? ServerListJson : ServerListTsv)(ServerListModel(), nullptr);
+    return 1;  // only names that could not be resolved
+  }
   ServerListModel servers;
   PaneModel players, rules;
   Driver driver(endpoint, s);
@@ -373,7 +333,9 @@ int Run(QCoreApplication& app) {
                        dispatcher.UDPDataReceived(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                                   static_cast<size_t>(bytes.size()), address.toStdString(), port);
                      } catch (const ConvertError& e) {
-                       std::cerr << "gavrix-scan: " << e.what() << '\n';
+                       std::string message;  // may quote a server's text
+                       AppendEscaped(message, e.what());
+                       std::cerr << "gavrix-scan: " << message << '\n';
                      }
                      if (bytes.size() < 5) return;
                      const char type = bytes[4];
@@ -404,7 +366,7 @@ int Run(QCoreApplication& app) {
   };
   wait(everyoneAnswered);
 
-  std::vector<Details> details;
+  std::vector<ServerDetails> details;
   if (o.details) {
     for (int i = 0; i < servers.size(); ++i) {
       const std::string address = servers.row(i).address();
@@ -414,15 +376,14 @@ int Run(QCoreApplication& app) {
       asking = address;
       gotPlayers = gotRules = false;
       if (port && engine.sendDetails(address, *port)) wait([&] { return gotPlayers && gotRules; });
-      Details d;
+      ServerDetails d;
       for (int r = 0; r < players.size(); ++r) d.players.push_back(players.row(r));
       for (int r = 0; r < rules.size(); ++r) d.rules.push_back(rules.row(r));
       details.push_back(std::move(d));
     }
   }
   endpoint.close();
-  if (o.json) PrintJson(servers, o.details ? &details : nullptr);
-  else PrintTsv(servers, o.details ? &details : nullptr);
+  std::cout << (o.json ? ServerListJson : ServerListTsv)(servers, o.details ? &details : nullptr);
   std::cout.flush();
   return servers.empty() ? 1 : 0;
 }
