@@ -58,6 +58,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${GAVRIX_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Country column reads the system country database and shows Debian's flag pictures.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "geoip-database, famfamfam-flag-png")
 # CPack puts the summary first and indents these lines; an empty line becomes " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Gavrix finds Half-Life and Source engine game servers on the local network,

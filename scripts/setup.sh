@@ -5,13 +5,14 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libbz2-dev
+  # Run time data: the country database and the flags of the Country column.
+  geoip-database famfamfam-flag-png
 )
 # The Debian package: dpkg-shlibdeps (dpkg-dev) and file, which CPack uses to find the binaries.
 package_tools=(dpkg-dev file)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  geoip-database famfamfam-flag-png
   xvfb xauth fonts-dejavu-core openbox trayer xdotool x11-utils
   desktop-file-utils appstream lintian man-db
 )
