@@ -29,6 +29,7 @@ struct Ping : ::testing::Test {
   std::unique_ptr<TForm1> w;
   std::vector<std::string> answering;
   int pumps = 0;
+  size_t seen = 0;
 
   void SetUp() override {
     SetLocalAddressProvider([] { return std::string("127.0.0.1"); });
@@ -49,9 +50,14 @@ struct Ping : ::testing::Test {
     w->attachSettings(&settings, nullptr, &dialog);
     w->ui.RG->setItemIndex(kScanGamePort);
     w->sleep = [](unsigned) {};
-    // A program busy between its reads: every 500th pump comes after 15 ms of other work.
+    // A program busy between a query and the reading of its reply: whenever
+    // a server has just been queried, 15 ms of other work come first.
     w->pump = [this] {
-      if (++pumps % 500 == 0) QThread::msleep(15);
+      ++pumps;
+      if (fakes.count() != seen) {
+        seen = fakes.count();
+        QThread::msleep(15);
+      }
       QCoreApplication::processEvents();
     };
   }
@@ -81,7 +87,7 @@ TEST_F(Ping, AServersPingDoesNotGrowWithTheRunAroundIt) {
   // About 7,700 targets, five of them answering.
   const std::map<std::string, int> wide = Run("127.5.0.1", "127.5.29.255", answering.size());
   ASSERT_EQ(wide.size(), answering.size());
-  ASSERT_GE(pumps, 1000);  // the busy pauses happened inside the run
+  ASSERT_GE(pumps, 1000);
   // A small bound over the lone run, far below the 15 ms pauses, for a loaded machine.
   for (const auto& [address, ms] : wide) {
     EXPECT_GE(ms, 0) << address;

@@ -54,7 +54,7 @@ TEST(X11Windows, EveryWindowAndBoxCarriesExactlyItsOwnTitle) {
   };
   for (const Case& c : windows) {
     c.window->show();
-    EXPECT_EQ(TitleSeen(x, c.window, c.title), c.title);
+    EXPECT_EQ(TitleSeen(x, c.window, c.title).toStdString(), c.title.toStdString());
     if (c.window != program.main()) c.window->hide();
   }
   // The real boxes, each read while it is open and then closed.
@@ -76,7 +76,7 @@ TEST(X11Windows, EveryWindowAndBoxCarriesExactlyItsOwnTitle) {
       if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->done(0);
     });
     b.open();
-    EXPECT_EQ(seen, b.title);
+    EXPECT_EQ(seen.toStdString(), b.title.toStdString());
   }
 }
 
