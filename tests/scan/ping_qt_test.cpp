@@ -30,6 +30,7 @@ struct Ping : ::testing::Test {
   std::vector<std::string> answering;
   int pumps = 0;
   size_t seen = 0;
+  bool busy = false;
 
   void SetUp() override {
     SetLocalAddressProvider([] { return std::string("127.0.0.1"); });
@@ -50,13 +51,13 @@ struct Ping : ::testing::Test {
     w->attachSettings(&settings, nullptr, &dialog);
     w->ui.RG->setItemIndex(kScanGamePort);
     w->sleep = [](unsigned) {};
-    // A program busy between a query and the reading of its reply: whenever
-    // a server has just been queried, 15 ms of other work come first.
+    // In the wide run, a program busy between a query and the reading of its
+    // reply: whenever a server has just been queried, 100 ms of other work come first.
     w->pump = [this] {
       ++pumps;
-      if (fakes.count() != seen) {
+      if (busy && fakes.count() != seen) {
         seen = fakes.count();
-        QThread::msleep(15);
+        QThread::msleep(100);
       }
       QCoreApplication::processEvents();
     };
@@ -85,13 +86,16 @@ TEST_F(Ping, AServersPingDoesNotGrowWithTheRunAroundIt) {
     aloneMost = std::max(aloneMost, ms);
   }
   // About 7,700 targets, five of them answering.
+  busy = true;
+  seen = fakes.count();
   const std::map<std::string, int> wide = Run("127.5.0.1", "127.5.29.255", answering.size());
   ASSERT_EQ(wide.size(), answering.size());
   ASSERT_GE(pumps, 1000);
-  // A small bound over the lone run, far below the 15 ms pauses, for a loaded machine.
+  // A bound over the lone run far below the 100 ms pauses: a loaded machine
+  // may wake the fake servers late in either run.
   for (const auto& [address, ms] : wide) {
     EXPECT_GE(ms, 0) << address;
-    EXPECT_LE(ms, aloneMost + 8) << address;
+    EXPECT_LE(ms, aloneMost + 50) << address;
   }
 }
 
