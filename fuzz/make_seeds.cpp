@@ -142,6 +142,14 @@ int main(int argc, char** argv) {
     seeds.push_back(s);
   }
   {
+    // Replies in one fragment, which both headers read as a complete set.
+    Seed s(today);
+    for (const Bytes& f : SplitSource(Rules(40), 0x33D, 4000, true)) s.add(f, 0, 0);
+    for (const Bytes& f : SplitSource(Players(), 'D', 4000, false)) s.add(f, 1, 1);
+    for (const Bytes& f : SplitGoldSrc(Rules(30), 11, 4000)) s.add(f, 2, 2);
+    seeds.push_back(s);
+  }
+  {
     Seed s(today);
     s.add(Challenge(), 0, 0).add(Challenge(), 0, 0).add(SourceApp(440, "tf", 17), 0, 0);
     s.add(GoldSrc("127.0.0.2:27015", "Counter-Strike", 48), 1, 0).add(SourceApp(10, "cstrike", 48), 1, 0);

@@ -2,5 +2,8 @@
 #pragma once
 
 namespace gavrix {
+// The application's name, icon and desktop entry, as the real program sets them.
+void SetUpApplication();
+// Tells the user and returns 1 when no display can be opened; otherwise runs the program.
 int RunApplication(int argc, char** argv);
-}
+}  // namespace gavrix

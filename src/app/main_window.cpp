@@ -106,7 +106,9 @@ bool TForm1::gameShown(GameFlag flag) {
 }
 
 void TForm1::rowCompleted(int row, const std::string& address, uint16_t port, const std::string& playersText) {
-  if (auto ms = dispatcher.queryLog().pingMs(address, port)) servers.setPing(row, *ms);
+  // From the send to the kernel's arrival stamp: what else runs meanwhile does not count.
+  if (auto ms = dispatcher.queryLog().pingMs(address, port, endpoint.arrival())) servers.setPing(row, *ms);
+  row = servers.place(row);  // a list ordered by a column keeps its order
   if (!scanningFlag) ui.SBRefresh->setEnabled(true);
   JoinCheck(row, address, playersText);
 }
@@ -152,8 +154,15 @@ void TForm1::selectRow(int row) {
 void TForm1::wireServerList() {
   connect(ui.LW->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { Guarded(this, [this] { LWSelectItem(); }); });
-  connect(ui.LW->header(), &QHeaderView::sectionClicked, this,
-          [this](int column) { Guarded(this, [this, column] { LWColumnClick(column); }); });
+  ui.LW->header()->setSortIndicatorShown(false);
+  connect(ui.LW->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    Guarded(this, [this, column] {
+      LWColumnClick(column);
+      // The header shows the column and direction the list is ordered by.
+      ui.LW->header()->setSortIndicator(column, servers.sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+      ui.LW->header()->setSortIndicatorShown(true);
+    });
+  });
   connect(ui.LWPlayers->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { Guarded(this, [this, column] { LWPlayersColumnClick(column); }); });
   ui.LW->header()->setSectionsClickable(true);

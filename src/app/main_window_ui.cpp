@@ -464,7 +464,7 @@ void MainWindowUi::setupUi(QMainWindow* w) {
   SetUpList(LWRules, "LWRules");
   LWRules->header()->setSectionsClickable(false);
   for (QTreeView* pane : {LWPlayers, LWRules}) pane->setItemDelegate(new ListCellDelegate(false, pane));
-  new ColumnFitter(LWPlayers, {{60, 60, kNoMax, true}, {44, 30, 80, false}});  // NickName, Frags
+  new ColumnFitter(LWPlayers, {{60, 60, kNoMax, true}, {44, 30, 80, false}, {56, 44, 90, false}});  // NickName, Frags, Time
   new ColumnFitter(LWRules, {{90, 40, 130, false}, {40, 40, kNoMax, true}});    // Rule, Value
   PageControl->addTab(LWPlayers, Text("Players"));
   PageControl->addTab(LWRules, Text("Rules"));
@@ -493,7 +493,7 @@ void MainWindowUi::setupUi(QMainWindow* w) {
 
 void MainWindowUi::attachModels(ServerListModel& servers, PaneModel& players, PaneModel& rules) {
   servers_ = std::make_unique<ServerListQtModel>(servers);
-  players_ = std::make_unique<PaneQtModel>(players, QStringList{Text("NickName"), Text("Frags")});
+  players_ = std::make_unique<PaneQtModel>(players, QStringList{Text("NickName"), Text("Frags"), Text("Time")});
   rules_ = std::make_unique<PaneQtModel>(rules, QStringList{Text("Rule"), Text("Value")});
   LWModel = servers_.get();
   LWPlayersModel = players_.get();

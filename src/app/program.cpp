@@ -22,6 +22,7 @@ Program::Program(Desktop desktop, Options options) : desktop_(std::move(desktop)
   if (desktop_.singleCopy && desktop_.singleCopy->otherCopyRunning()) return;
   // Only the main window's close ends the program; hiding the last shown window does not.
   QApplication::setQuitOnLastWindowClosed(false);
+  KeepWindowsOnScreen();
 
   main_ = std::make_unique<TForm1>(options.udpPort);
   main_->web = desktop_.web.get();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "util/text.h"
 
@@ -237,8 +238,11 @@ void ReplyDispatcher::decodePlayers(Bytes bytes, size_t length, bool modern) {
     std::string name = r.str();
     size_t nul = r.pos() - 1;
     int32_t frags = r.i32le();
+    const uint32_t timeBits = r.u32le();
+    float seconds = 0;
+    std::memcpy(&seconds, &timeBits, sizeof seconds);
     if (!modern && !IsValidUtf8(name)) name.clear();
-    players_.append(std::move(name), std::to_string(frags));
+    players_.append(std::move(name), std::to_string(frags), seconds);
     r.seek(nul + 10);  // 4 frags bytes, 4 time bytes, the next index byte
   }
   players_.sort(CompareFrags);

@@ -64,46 +64,56 @@ std::optional<std::vector<uint8_t>> Bunzip2(Bytes compressed, size_t size) {
 }
 
 FragmentStore::Outcome FragmentStore::tryJoin(const Set& s, std::vector<uint8_t>& out) const {
-  for (Layout layout : {Layout{true}, Layout{false}}) {
-    // The first fragment's total decides; fragments that disagree do not belong to this reading.
-    const int total = layout.total(s.fragments.front());
-    if (total < 1) continue;
-    std::vector<const std::vector<uint8_t>*> parts(static_cast<size_t>(total), nullptr);
-    int have = 0;
-    for (const auto& f : s.fragments) {
-      int n = layout.number(f);
-      if (layout.total(f) != total || n < 0 || n >= total || parts[static_cast<size_t>(n)]) continue;
-      parts[static_cast<size_t>(n)] = &f;
-      ++have;
-    }
-    if (have != total) continue;
-
-    const std::vector<uint8_t>& first = *parts[0];
-    const bool compressed = !layout.goldSrc && (s.id & kCompressedBit);
-    size_t header = kGoldSrcHeader;
-    if (!layout.goldSrc) {
-      header = kSourceHeader;
-      // Without the size field the reply starts two bytes earlier.
-      if (!compressed && !StartsReply(first, kSourceHeader) && StartsReply(first, kSourceHeaderNoSize))
-        header = kSourceHeaderNoSize;
-    }
-    out.clear();
-    for (size_t n = 0; n < parts.size(); ++n) {
-      const auto& f = *parts[n];
-      size_t from = header + (compressed && n == 0 ? kCompressionFields : 0);
-      if (f.size() > from) out.insert(out.end(), f.begin() + static_cast<std::ptrdiff_t>(from), f.end());
-    }
-    if (compressed) {
-      ByteReader r(first, kSourceHeader);
-      const uint32_t size = r.u32le();
-      const uint32_t crc = r.u32le();
-      auto plain = Bunzip2(out, size);
-      if (!plain || Crc32(*plain) != crc) return Outcome::Broken;
-      out = std::move(*plain);
-    }
-    return StartsReply(out, 0) ? Outcome::Joined : Outcome::Broken;
+  // A set of one fragment reads as complete under both headers; when the first
+  // reading gives no reply the other one may still give it.
+  bool broken = false;
+  for (bool goldSrc : {true, false}) {
+    Outcome o = joinAs(goldSrc, s, out);
+    if (o == Outcome::Joined) return o;
+    broken = broken || o == Outcome::Broken;
   }
-  return Outcome::Incomplete;
+  return broken ? Outcome::Broken : Outcome::Incomplete;
+}
+
+FragmentStore::Outcome FragmentStore::joinAs(bool goldSrc, const Set& s, std::vector<uint8_t>& out) const {
+  const Layout layout{goldSrc};
+  // The first fragment's total decides; fragments that disagree do not belong to this reading.
+  const int total = layout.total(s.fragments.front());
+  if (total < 1) return Outcome::Incomplete;
+  std::vector<const std::vector<uint8_t>*> parts(static_cast<size_t>(total), nullptr);
+  int have = 0;
+  for (const auto& f : s.fragments) {
+    int n = layout.number(f);
+    if (layout.total(f) != total || n < 0 || n >= total || parts[static_cast<size_t>(n)]) continue;
+    parts[static_cast<size_t>(n)] = &f;
+    ++have;
+  }
+  if (have != total) return Outcome::Incomplete;
+
+  const std::vector<uint8_t>& first = *parts[0];
+  const bool compressed = !layout.goldSrc && (s.id & kCompressedBit);
+  size_t header = kGoldSrcHeader;
+  if (!layout.goldSrc) {
+    header = kSourceHeader;
+    // Without the size field the reply starts two bytes earlier.
+    if (!compressed && !StartsReply(first, kSourceHeader) && StartsReply(first, kSourceHeaderNoSize))
+      header = kSourceHeaderNoSize;
+  }
+  out.clear();
+  for (size_t n = 0; n < parts.size(); ++n) {
+    const auto& f = *parts[n];
+    size_t from = header + (compressed && n == 0 ? kCompressionFields : 0);
+    if (f.size() > from) out.insert(out.end(), f.begin() + static_cast<std::ptrdiff_t>(from), f.end());
+  }
+  if (compressed) {
+    ByteReader r(first, kSourceHeader);
+    const uint32_t size = r.u32le();
+    const uint32_t crc = r.u32le();
+    auto plain = Bunzip2(out, size);
+    if (!plain || Crc32(*plain) != crc) return Outcome::Broken;
+    out = std::move(*plain);
+  }
+  return StartsReply(out, 0) ? Outcome::Joined : Outcome::Broken;
 }
 
 void FragmentStore::drop(size_t index) {

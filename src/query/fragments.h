@@ -51,6 +51,8 @@ class FragmentStore {
   enum class Outcome { Incomplete, Joined, Broken };
 
   Outcome tryJoin(const Set& s, std::vector<uint8_t>& out) const;
+  // The set read with one of the two headers.
+  Outcome joinAs(bool goldSrc, const Set& s, std::vector<uint8_t>& out) const;
   void drop(size_t index);
 
   std::deque<Set> sets_;  // oldest first

@@ -31,11 +31,12 @@ void QueryLog::sweep(Clock::time_point now) {
   lastSweep_ = now;
 }
 
-void QueryLog::noteSent(const std::string& address, uint16_t port, Bytes datagram, bool broadcast) {
+void QueryLog::noteSent(const std::string& address, uint16_t port, Bytes datagram, bool broadcast,
+                        std::optional<Clock::time_point> at) {
   const bool info = IsSourceQuery(datagram, 'T');
   const bool selection = IsSourceQuery(datagram, 'U') || IsSourceQuery(datagram, 'V');
   if (!info && !selection) return;
-  const Clock::time_point now = now_();
+  const Clock::time_point now = at ? *at : now_();
   if (broadcast && info) broadcasts_[port] = now;
   if (entries_.size() >= sweepAt_) sweep(now);
   Entry& e = entries_[Key{address, port}];
@@ -44,6 +45,7 @@ void QueryLog::noteSent(const std::string& address, uint16_t port, Bytes datagra
     // challenge appended) continues the one it answers.
     if (datagram.size() == kSourceQueryLength || !e.hasInfo || !fresh(e.infoSent, now)) {
       e.challenges = 0;
+      e.answers = 0;
       e.infoAnswered = false;
     }
     e.infoSent = now;
@@ -60,8 +62,9 @@ std::optional<QueryLog::Clock::time_point> QueryLog::lastInfoSent(const std::str
   return it->second.infoSent;
 }
 
-std::optional<int> QueryLog::pingMs(const std::string& address, uint16_t port) const {
-  const Clock::time_point now = now_();
+std::optional<int> QueryLog::pingMs(const std::string& address, uint16_t port,
+                                    std::optional<Clock::time_point> arrived) const {
+  const Clock::time_point now = arrived ? *arrived : now_();
   std::optional<Clock::time_point> sent = lastInfoSent(address, port);
   if (!sent) {
     auto b = broadcasts_.find(port);
@@ -106,9 +109,15 @@ QueryLog::Challenged QueryLog::challenge(const std::string& address, uint16_t po
   const Clock::time_point now = now_();
   // A challenge the info query was already answered with belongs to the
   // selection's queries, which the server challenges with the same bytes.
-  const bool repeated = e->challenges > 0 && bytes == e->lastChallenge;
-  if (e->hasInfo && fresh(e->infoSent, now) && !e->infoAnswered && !repeated && e->challenges < kMaxChallenges) {
-    ++e->challenges;
+  const bool repeated = e->answers > 0 && bytes == e->lastChallenge;
+  // A challenge that arrives after our answer went out costs nothing of the
+  // budget: the server's own challenge may come after junk from its address.
+  const bool afterAnswer = e->answers > 0 && now > e->answeredAt;
+  const bool budget = afterAnswer ? e->answers < kMaxAnswers : e->challenges < kMaxChallenges;
+  if (e->hasInfo && fresh(e->infoSent, now) && !e->infoAnswered && !repeated && budget) {
+    if (!afterAnswer) ++e->challenges;
+    ++e->answers;
+    e->answeredAt = now;
     e->lastChallenge = bytes;
     return Challenged::Info;
   }

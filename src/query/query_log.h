@@ -23,8 +23,11 @@ class QueryLog {
 
   // How long a sent query waits for its reply.
   static constexpr Clock::duration kLifetime = std::chrono::seconds(5);
-  // Challenges answered for one info query before the server is given up.
+  // Challenges answered for one info query before the server is given up;
+  // challenges that arrive after our first answer do not count (junk from the
+  // server's address may carry forged ones), only kMaxAnswers bounds them.
   static constexpr int kMaxChallenges = 3;
+  static constexpr int kMaxAnswers = 32;
   // Entries made for servers that answered a broadcast rather than a query of their own.
   static constexpr size_t kMaxAdopted = 4096;
 
@@ -36,15 +39,19 @@ class QueryLog {
   // it really went to (a host name already resolved) and its port; broadcast
   // marks a send to the local network's broadcast address. The kind is read
   // from the datagram: Source info query, or the selection's players and rules.
-  void noteSent(const std::string& address, uint16_t port, Bytes datagram, bool broadcast = false);
+  // at: when the datagram left (taken right at its send); now() when not given.
+  void noteSent(const std::string& address, uint16_t port, Bytes datagram, bool broadcast = false,
+                std::optional<Clock::time_point> at = std::nullopt);
 
   // When the last info query went to address:port; nullopt when none was sent
   // within kLifetime.
   std::optional<Clock::time_point> lastInfoSent(const std::string& address, uint16_t port) const;
   // Milliseconds from the info query that a reply from address:port answers
-  // (the query sent there, else the last broadcast on that port) to now;
-  // nullopt when no such query is known. What the Ping column shows.
-  std::optional<int> pingMs(const std::string& address, uint16_t port) const;
+  // (the query sent there, else the last broadcast on that port) to the
+  // reply's arrival (now() when not given); nullopt when no such query is
+  // known. What the Ping column shows.
+  std::optional<int> pingMs(const std::string& address, uint16_t port,
+                            std::optional<Clock::time_point> arrived = std::nullopt) const;
 
   // What a challenge reply from address:port answers.
   enum class Challenged {
@@ -53,6 +60,8 @@ class QueryLog {
     Nothing,    // no query of ours, or too many challenges in a row: no answer
   };
   // Decides, and counts an info challenge. challenge is the reply's bytes 5 to 8.
+  // An info challenge is answered only while an info query of ours waits for
+  // its reply: sent within kLifetime and not yet answered by an info reply.
   Challenged challenge(const std::string& address, uint16_t port, const std::array<uint8_t, 4>& challenge);
 
   // For an info reply about to be listed: false when address:port already had
@@ -76,7 +85,9 @@ class QueryLog {
     bool hasInfo = false, hasSelection = false;
     bool infoAnswered = false;
     bool adopted = false;
-    int challenges = 0;
+    int challenges = 0;  // counted against kMaxChallenges
+    int answers = 0;     // every challenge answered for this info query
+    Clock::time_point answeredAt{};
     std::array<uint8_t, 4> lastChallenge{};
   };
 

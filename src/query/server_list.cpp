@@ -1,6 +1,9 @@
 // Server list model.
 #include "query/server_list.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "util/text.h"
 
 namespace gavrix {
@@ -72,18 +75,103 @@ void ServerListModel::clear() {
   if (observer_) observer_->endReset();
 }
 
-void ServerListModel::sortByColumn(int column) {
+void ServerListModel::sortByColumn(int column, bool descending) {
+  sortColumn_ = column;
+  descending_ = descending;
   if (observer_) observer_->beginReorder();
-  std::vector<int> newIndexOf;
-  if (column == kColPing)
-    newIndexOf = SortRows(rows_, [](const auto& a, const auto& b) {
-      return static_cast<unsigned>(a->ping) < static_cast<unsigned>(b->ping);  // -1 (unknown) is the largest
-    });
-  else
-    newIndexOf = SortRows(rows_, [column](const auto& a, const auto& b) {
-      return CompareText(a->text(column), b->text(column)) < 0;
-    });
+  std::vector<int> newIndexOf = SortRows(rows_, [column, descending](const auto& a, const auto& b) {
+    const int c = CompareRows(*a, *b, column);
+    return descending ? c > 0 : c < 0;
+  });
   if (observer_) observer_->endReorder(newIndexOf);
+}
+
+int ServerListModel::place(int row) {
+  if (sortColumn_ < 0 || row < 0 || row >= size()) return row;
+  const ServerRow& r = *rows_[static_cast<size_t>(row)];
+  auto before = [&](const ServerRow& other) {  // r goes before other
+    const int c = CompareRows(r, other, sortColumn_);
+    return descending_ ? c > 0 : c < 0;
+  };
+  // The first row of the others that r goes before.
+  int to = 0;
+  for (int i = 0; i < size(); ++i) {
+    if (i == row) continue;
+    if (before(*rows_[static_cast<size_t>(i)])) break;
+    ++to;
+  }
+  if (to == row) return row;
+  if (observer_) observer_->beginReorder();
+  std::vector<int> newIndexOf(rows_.size());
+  for (int i = 0; i < size(); ++i) {
+    const int skip = i > row ? i - 1 : i;  // index among the others
+    newIndexOf[static_cast<size_t>(i)] = i == row ? to : skip + (skip >= to ? 1 : 0);
+  }
+  auto moving = std::move(rows_[static_cast<size_t>(row)]);
+  rows_.erase(rows_.begin() + row);
+  rows_.insert(rows_.begin() + to, std::move(moving));
+  if (observer_) observer_->endReorder(newIndexOf);
+  return to;
+}
+
+namespace {
+
+// Numbers compare as numbers; a missing one comes after every number.
+int CompareNumbers(std::optional<int64_t> a, std::optional<int64_t> b) {
+  if (a && b) return *a < *b ? -1 : *a > *b ? 1 : 0;
+  return a ? -1 : b ? 1 : 0;
+}
+
+std::optional<int64_t> Number(std::string_view text) {
+  auto n = TryStrToInt(text);
+  return n ? std::optional<int64_t>(*n) : std::nullopt;
+}
+
+// Dotted IPv4 text as one number, octet by octet.
+std::optional<int64_t> Address(std::string_view text) {
+  int64_t value = 0;
+  for (int octet = 0; octet < 4; ++octet) {
+    const size_t dot = octet < 3 ? text.find('.') : text.size();
+    if (dot == std::string_view::npos || dot == 0 || dot > 3) return std::nullopt;
+    int part = 0;
+    for (char c : text.substr(0, dot)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      part = part * 10 + (c - '0');
+    }
+    if (part > 255) return std::nullopt;
+    value = value * 256 + part;
+    text.remove_prefix(std::min(text.size(), dot + 1));
+  }
+  return text.empty() ? std::optional<int64_t>(value) : std::nullopt;
+}
+
+int ComparePlayers(std::string_view a, std::string_view b) {
+  auto count = [](std::string_view t) { return Number(t.substr(0, t.find('/'))); };
+  auto max = [](std::string_view t) {
+    const size_t slash = t.find('/');
+    return slash == std::string_view::npos ? std::nullopt : Number(t.substr(slash + 1));
+  };
+  const int c = CompareNumbers(count(a), count(b));
+  return c != 0 ? c : CompareNumbers(max(a), max(b));
+}
+
+}  // namespace
+
+int CompareRows(const ServerRow& a, const ServerRow& b, int column) {
+  switch (column) {
+    case kColPing:
+      return CompareNumbers(a.ping >= 0 ? std::optional<int64_t>(a.ping) : std::nullopt,
+                            b.ping >= 0 ? std::optional<int64_t>(b.ping) : std::nullopt);
+    case kColPort:
+    case kColPT:
+      return CompareNumbers(Number(a.text(column)), Number(b.text(column)));
+    case kColPlayers:
+      return ComparePlayers(a.text(column), b.text(column));
+    case kColAddress:
+      return CompareNumbers(Address(a.address()), Address(b.address()));
+    default:
+      return CompareText(a.text(column), b.text(column));
+  }
 }
 
 bool ServerListModel::mayHaveAddress(std::string_view address) const {

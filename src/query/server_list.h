@@ -52,9 +52,15 @@ class ServerListModel {
   void setBots(int row, int bots);
   void remove(int row);
   void clear();
-  // Ascending text order of one column (kColPing: by number, unknown last);
-  // equal rows keep their order.
-  void sortByColumn(int column);
+  // Orders the rows by one column (CompareRows), ascending or descending;
+  // equal rows keep their order. The order is remembered for place().
+  void sortByColumn(int column, bool descending = false);
+  // The column the list was last ordered by (-1: none yet) and its direction.
+  int sortColumn() const { return sortColumn_; }
+  bool sortDescending() const { return descending_; }
+  // Moves a row that is complete to its place in the remembered order (after
+  // the rows equal to it); returns its index. Without an order nothing moves.
+  int place(int row);
 
   // Quick answer to "might any row show this address": false means none does.
   bool mayHaveAddress(std::string_view address) const;
@@ -69,6 +75,14 @@ class ServerListModel {
   std::vector<std::unique_ptr<ServerRow>> rows_;
   std::unordered_map<std::string, int> addressCount_;
   ListObserver* observer_ = nullptr;
+  int sortColumn_ = -1;
+  bool descending_ = false;
 };
+
+// Three-way order of two rows by one column. Port, PT and Ping by number,
+// players by count and then maximum, Address by its four octets; texts that
+// are no such value come after those that are. Every other column in text
+// order (CompareText).
+int CompareRows(const ServerRow& a, const ServerRow& b, int column);
 
 }  // namespace gavrix

@@ -1,42 +1,94 @@
-// UDP endpoint over QUdpSocket.
+// UDP endpoint over a socket of its own: sendto, and recvmmsg with the
+// kernel's arrival stamps, watched by a socket notifier on the event loop.
 #include "query/udp_endpoint_qt.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <QEventLoop>
 #include <QHostInfo>
-#include <QNetworkDatagram>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <QVariant>
-
-#include <sys/socket.h>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace gavrix {
 
 namespace {
+
+constexpr unsigned kBatch = 32;
+
 UdpEndpoint::Resolver& DefaultResolver() {
   static UdpEndpoint::Resolver r;
   return r;
 }
+
+// The kernel's stamp of a received datagram, when it carries one.
+std::optional<timespec> Stamp(msghdr& h) {
+  for (cmsghdr* c = CMSG_FIRSTHDR(&h); c; c = CMSG_NXTHDR(&h, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+    timespec t{};
+    std::memcpy(&t, CMSG_DATA(c), sizeof t);
+    return t;
+  }
+  return std::nullopt;
+}
+
+int64_t Nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
+
 }  // namespace
 
 void UdpEndpoint::SetDefaultResolver(Resolver r) { DefaultResolver() = std::move(r); }
 
 UdpEndpoint::UdpEndpoint(quint16 localPort, QObject* parent)
     : QObject(parent), resolver_(DefaultResolver() ? DefaultResolver() : Resolver(&LookUpHost)) {
-  // Whether the bind succeeds is not acted on: replies then simply never come.
-  bound_ = socket_.bind(QHostAddress::AnyIPv4, localPort);
-  // Room for the replies of a whole LAN that arrive while the window is busy.
-  socket_.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(1 << 20));
+  open(localPort);
+}
+
+UdpEndpoint::~UdpEndpoint() { close(); }
+
+void UdpEndpoint::open(quint16 localPort) {
+  fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) return;
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(localPort);
+  local.sin_addr.s_addr = htonl(INADDR_ANY);
+  // Whether the bind succeeds is not acted on: replies then come to the port the first send picks.
+  bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+  socklen_t length = sizeof local;
+  if (bound_ && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) == 0) localPort_ = ntohs(local.sin_port);
+  // Room for the replies of a whole LAN, and for junk around them, while the window is busy.
+  // The system caps the size at what it allows.
+  for (int size = kReceiveBuffer; size >= (64 << 10); size /= 2)
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size) == 0) break;
+  const int on = 1;
+  // Each datagram's arrival time, for the Ping column.
+  ::setsockopt(fd_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
   // The scan's broadcast step sends to the networks' broadcast addresses.
-  if (bound_) {
-    const int on = 1;
-    ::setsockopt(static_cast<int>(socket_.socketDescriptor()), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-  }
-  connect(&socket_, &QUdpSocket::readyRead, this, &UdpEndpoint::readPending);
+  ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  readBuffer_.resize(kBatch * static_cast<size_t>(kMaxDatagram));
+  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  connect(notifier_.get(), &QSocketNotifier::activated, this, &UdpEndpoint::readPending);
+}
+
+int UdpEndpoint::receiveBufferBytes() const {
+  int size = 0;
+  socklen_t length = sizeof size;
+  if (fd_ < 0 || ::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, &length) != 0) return 0;
+  return size;
 }
 
 void UdpEndpoint::close() {
   closed_ = true;
-  socket_.close();
+  notifier_.reset();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 std::optional<QHostAddress> UdpEndpoint::LookUpHost(const QString& name) {
@@ -68,34 +120,69 @@ bool UdpEndpoint::sendTo(const QString& host, quint16 port, const uint8_t* data,
   }
   if (address == QHostAddress(QHostAddress::AnyIPv4)) return false;
   if (sentTo) *sentTo = address;
-  if (!closed_)
-    socket_.writeDatagram(reinterpret_cast<const char*>(data), static_cast<qint64>(size), address, port);
+  if (closed_ || fd_ < 0) return true;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(address.toIPv4Address());
+  lastSent_ = Clock::now();
+  ::sendto(fd_, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   return true;
 }
 
 void UdpEndpoint::readPending() {
-  // Read only here, in readyRead: the socket signals again as long as datagrams
-  // wait, so a burst is taken a slice at a time and the event loop runs between
-  // slices. Reading elsewhere could leave a notice with nothing to read, after
-  // which the socket would signal no more.
-  for (int n = 0; n < kSlice; ++n) {
-    if (!socket_.hasPendingDatagrams()) break;
-    QNetworkDatagram d = socket_.receiveDatagram(kMaxDatagram);
-    if (!d.isValid()) break;
-    // A flood that outruns the handlers is dropped, as a full socket buffer would.
-    if (inbox_.size() >= kInboxCap) continue;
-    QHostAddress from = d.senderAddress();
-    bool ok = false;
-    QHostAddress v4(from.toIPv4Address(&ok));
-    inbox_.push_back({d.data(), ok ? v4.toString() : from.toString(), static_cast<quint16>(d.senderPort())});
+  // The socket is read dry at each readiness, so a burst never waits in the
+  // socket's buffer (where it could overflow it) for the handlers to catch up.
+  // A flood faster than the reads is left to the next readiness.
+  for (size_t read = 0; read < 4 * kInboxCap;) {
+    const int n = readBatch();
+    if (n <= 0) break;
+    read += static_cast<size_t>(n);
   }
   queueDelivery();
 }
 
+int UdpEndpoint::readBatch() {
+  if (fd_ < 0) return 0;
+  std::array<mmsghdr, kBatch> messages{};
+  std::array<iovec, kBatch> parts{};
+  std::array<sockaddr_in, kBatch> from{};
+  alignas(cmsghdr) std::array<std::array<char, CMSG_SPACE(sizeof(timespec)) + 64>, kBatch> control{};
+  for (unsigned i = 0; i < kBatch; ++i) {
+    parts[i] = {readBuffer_.data() + i * static_cast<size_t>(kMaxDatagram), static_cast<size_t>(kMaxDatagram)};
+    msghdr& h = messages[i].msg_hdr;
+    h.msg_name = &from[i];
+    h.msg_namelen = sizeof from[i];
+    h.msg_iov = &parts[i];
+    h.msg_iovlen = 1;
+    h.msg_control = control[i].data();
+    h.msg_controllen = control[i].size();
+  }
+  int n = -1;
+  do n = ::recvmmsg(fd_, messages.data(), kBatch, MSG_DONTWAIT, nullptr);
+  while (n < 0 && errno == EINTR);
+  if (n <= 0) return 0;
+  // The stamps are wall-clock times: their age now, taken from the steady clock's now.
+  timespec wall{};
+  ::clock_gettime(CLOCK_REALTIME, &wall);
+  const Clock::time_point now = Clock::now();
+  for (int i = 0; i < n; ++i) {
+    // A flood that outruns the handlers is dropped, as a full socket buffer would.
+    if (inbox_.size() >= kInboxCap) continue;
+    msghdr& h = messages[static_cast<size_t>(i)].msg_hdr;
+    const auto length = std::min<size_t>(messages[static_cast<size_t>(i)].msg_len, static_cast<size_t>(kMaxDatagram));
+    Clock::time_point arrived = now;
+    if (auto stamp = Stamp(h)) arrived = now - std::chrono::nanoseconds(std::max<int64_t>(0, Nanoseconds(wall) - Nanoseconds(*stamp)));
+    const sockaddr_in& source = from[static_cast<size_t>(i)];
+    inbox_.push_back({QByteArray(static_cast<const char*>(parts[static_cast<size_t>(i)].iov_base), static_cast<qsizetype>(length)),
+                      QHostAddress(ntohl(source.sin_addr.s_addr)).toString(), ntohs(source.sin_port), arrived});
+  }
+  return n;
+}
+
 void UdpEndpoint::queueDelivery() {
-  // Handlers run from the event loop, not inside readyRead: the socket does not
-  // signal while its signal runs, so a box opened by a handler would otherwise
-  // hold back every later datagram until it closes.
+  // Handlers run from the event loop, not inside the socket's notice: a box
+  // opened by a handler would otherwise hold back every later datagram until it closes.
   if (deliveryQueued_ || inbox_.empty()) return;
   deliveryQueued_ = true;
   QTimer::singleShot(0, this, [this] {
@@ -110,7 +197,11 @@ void UdpEndpoint::deliver() {
   for (int n = 0; n < kSlice && !inbox_.empty(); ++n) {
     Inbound d = std::move(inbox_.front());
     inbox_.pop_front();
-    if (!closed_) emit datagramReceived(d.bytes, d.address, d.port);
+    if (closed_) continue;
+    const std::optional<Clock::time_point> outer = arrival_;
+    arrival_ = d.arrived;
+    emit datagramReceived(d.bytes, d.address, d.port);
+    arrival_ = outer;
   }
   queueDelivery();
 }

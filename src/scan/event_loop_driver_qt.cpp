@@ -13,7 +13,9 @@ bool EventLoopDriver::send(const std::string& host, uint16_t port, Bytes datagra
   endpoint_.setRemotePort(port);
   QHostAddress to;
   if (!endpoint_.sendTo(remote, port, datagram.data(), datagram.size(), &to)) return false;
-  if (queryLog) queryLog->noteSent(to.toString().toStdString(), port, datagram, broadcast);
+  // The send time is the endpoint's, taken right at the send: a ping must not
+  // count what this side did after it.
+  if (queryLog) queryLog->noteSent(to.toString().toStdString(), port, datagram, broadcast, endpoint_.lastSent());
   sent(to, port, datagram, broadcast);
   return true;
 }

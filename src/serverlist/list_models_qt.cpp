@@ -1,6 +1,8 @@
 // Qt item models over the server list and the panes.
 #include "serverlist/list_models_qt.h"
 
+#include <algorithm>
+
 #include <QIcon>
 
 #include "widgets/icons_qt.h"
@@ -129,11 +131,14 @@ PaneQtModel::~PaneQtModel() { pane_.setObserver(nullptr); }
 
 int PaneQtModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : pane_.size(); }
 
-int PaneQtModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int PaneQtModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(std::max<qsizetype>(2, captions_.size()));
+}
 
 QVariant PaneQtModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= pane_.size()) return {};
   const PaneRow& row = pane_.row(index.row());
+  if (index.column() == 2) return QString::fromStdString(row.time);
   return Shown(index.column() == 0 ? row.caption : row.value);
 }
 

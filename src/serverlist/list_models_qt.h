@@ -53,7 +53,7 @@ class ServerListQtModel : public ObservedTableModel {
   ServerListModel& list_;
 };
 
-// A players or rules pane: caption and value in two columns with the given header captions.
+// A players or rules pane: caption and value, and for three captions the players' connected time.
 class PaneQtModel : public ObservedTableModel {
   Q_OBJECT
 

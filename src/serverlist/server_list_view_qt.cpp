@@ -11,8 +11,11 @@
 namespace gavrix {
 
 void ServerListController::LWColumnClick(int column) {
+  // A second click on the same column reverses its order.
+  ServerListModel& list = *parts_.servers;
+  const bool reverse = list.sortColumn() == column && !list.sortDescending();
   sortColumn = column;
-  parts_.servers->sortByColumn(column);
+  list.sortByColumn(column, reverse);
 }
 
 void ServerListController::LWSelectItem() {
@@ -47,7 +50,7 @@ void ServerListController::LWDblClick() {
 }
 
 void ServerListController::LWPlayersColumnClick(int column) {
-  parts_.players->sort(column == 0 ? CompareNick : CompareFrags);
+  parts_.players->sort(column == 0 ? CompareNick : column == 2 ? CompareTime : CompareFrags);
 }
 
 }  // namespace gavrix

@@ -331,9 +331,11 @@ void IniFile::replaceFile(const std::string& text) const {
 
   std::string temp = target + ".tmp";
   ::unlink(temp.c_str());  // a leftover of an interrupted write
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // The file can hold a password: it is readable by its owner only, whatever the
+  // umask or the mode an older copy was left with.
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) throw IniWriteError(path_);
-  if (exists) ::fchmod(fd, st.st_mode & 07777);
+  ::fchmod(fd, exists ? (st.st_mode & 0700) | 0600 : 0600);
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/replies.h"
 #include "util/text.h"
 
@@ -326,6 +328,22 @@ TEST_F(Panes, PlayersSortedByFrags) {
   EXPECT_EQ(players.row(3).value, "-1");
   Receive(PlayersReply({}));
   EXPECT_EQ(players.size(), 0);
+}
+
+TEST_F(Panes, PlayersConnectedTimeAsHoursMinutesSeconds) {
+  struct Case {
+    float seconds;
+    const char* shown;
+  } cases[] = {
+      {0, "0:00:00"},          {59.9f, "0:00:59"}, {3723.5f, "1:02:03"}, {360000, "100:00:00"},
+      {-1, ""},                {std::numeric_limits<float>::quiet_NaN(), ""},
+      {std::numeric_limits<float>::infinity(), ""},
+  };
+  for (const Case& c : cases) {
+    Receive(PlayersReply({{"p", 1, c.seconds}}));
+    ASSERT_EQ(players.size(), 1);
+    EXPECT_EQ(players.row(0).time, c.shown) << c.seconds;
+  }
 }
 
 TEST_F(Panes, TruncatedPlayersReplyKeepsTheBytesPresent) {

@@ -96,6 +96,15 @@ TEST(Fragments, JoinsSetsOfBothHeadersInAnyOrder) {
       {"goldsrc shuffled", Order(gold, {1, 3, 0, 2})},
       {"source without size", Order(noSize, {1, 0, 3, 2})},
       {"bzip2 compressed", packed},
+      // One fragment reads as a whole set under either header.
+      {"source single fragment", SplitSource(rules, 7, 5000)},
+      {"source single fragment compressed", SplitSource(rules, 7, 5000, true)},
+      {"source single fragment without size", [&] {
+         auto one = SplitSource(rules, 7, 5000);
+         one[0].erase(one[0].begin() + 10, one[0].begin() + 12);
+         return one;
+       }()},
+      {"goldsrc single fragment", SplitGoldSrc(rules, 7, 5000)},
   };
   for (const Case& c : cases) {
     FragmentStore store;
@@ -289,6 +298,40 @@ TEST_F(Modern, ChallengeFlows) {
     EXPECT_EQ(lengths, c.sentLengths) << c.what;
     EXPECT_EQ(m.players.size() + m.rules.size(), 0) << c.what;
   }
+}
+
+// Junk from a server's address may carry forged challenges: those that come
+// after our answer leave the budget to the server's own, and nothing is
+// answered once no info query waits.
+TEST_F(Modern, ChallengesAfterOurAnswerDoNotUseUpTheBudget) {
+  SendInfo();
+  events.sent.clear();
+  for (uint8_t junk = 1; junk <= 10; ++junk) {
+    clock.t += 1ms;
+    Receive(Challenge(junk, 0xEE, 0xEE, 0xEE));
+  }
+  clock.t += 1ms;
+  Receive(Challenge(0x4B, 0xA1, 0xD5, 0x22));
+  ASSERT_EQ(events.sent.size(), 11u);
+  EXPECT_EQ(Datagram(events.sent.back().bytes.end() - 4, events.sent.back().bytes.end()),
+            (Datagram{0x4B, 0xA1, 0xD5, 0x22}));
+  Receive(Build(SourceInfo{}));
+  EXPECT_EQ(servers.size(), 1);
+  // Listed: the info query waits no more.
+  events.sent.clear();
+  clock.t += 1ms;
+  Receive(Challenge(9, 9, 9, 9));
+  EXPECT_TRUE(events.sent.empty());
+
+  // A flood of them is still bounded.
+  Harness flood;
+  flood.SendInfo();
+  flood.events.sent.clear();
+  for (int i = 0; i < 500; ++i) {
+    flood.clock.t += 1ms;
+    flood.Receive(Challenge(static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 1, 2));
+  }
+  EXPECT_EQ(flood.events.sent.size(), static_cast<size_t>(QueryLog::kMaxAnswers));
 }
 
 TEST_F(Modern, BroadcastRespondersAreAnsweredAndTheLogStaysBounded) {

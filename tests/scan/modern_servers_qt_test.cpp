@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <array>
+#include <fstream>
 
 #include "app/main_window.h"
 #include "launch/game_starter_qt.h"
@@ -55,6 +56,20 @@ FakeServers::Responder Demanding(const std::string& name) {
       case 'V': return challenged(5) ? SplitSource(rulesReply, 0x157, 1248) : std::vector<Datagram>{challenge};
       default: return {};
     }
+  };
+}
+
+// The same server behind a storm of junk from its own address: before every
+// reply, 300 datagrams of which every thirtieth is a forged challenge.
+FakeServers::Responder Junked(FakeServers::Responder server) {
+  return [server](const Received& r) {
+    std::vector<Datagram> out;
+    for (int i = 0; i < 300; ++i) {
+      if (i % 30 == 29) out.push_back(Challenge(static_cast<uint8_t>(i), static_cast<uint8_t>(r.bytes.size()), 0x5A, 0x5A));
+      else out.push_back(Datagram(40 + i % 7, static_cast<uint8_t>(i)));
+    }
+    for (Datagram& d : server(r)) out.push_back(std::move(d));
+    return out;
   };
 }
 
@@ -186,6 +201,21 @@ TEST_F(TodaysServers, SwitchOffKeepsTheClassicAnswerAndListsNothing) {
     }
   }
   EXPECT_EQ(Received('T'), 1u);
+}
+
+TEST_F(TodaysServers, AChallengingServerIsListedThroughJunkFromItsAddress) {
+  int r1 = fakes.add("127.3.2.1", 0, Junked(Demanding("behind junk")));
+  settings.CSPort = std::to_string(fakes.port(r1));
+  settings.ranges = {{true, "127.3.2.1", "127.3.2.1"}};
+  Make();
+  w->SBScanAllClick();
+  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 1; }, 5000));
+  EXPECT_EQ(w->servers.row(0).text(kColName), "behind junk");
+  // The endpoint asked for room for such storms.
+  std::ifstream limit("/proc/sys/net/core/rmem_max");
+  int most = 0;
+  limit >> most;
+  EXPECT_GE(w->endpoint.receiveBufferBytes(), std::min(UdpEndpoint::kReceiveBuffer, most));
 }
 
 }  // namespace

@@ -17,13 +17,14 @@ struct Server {
   int icon, osIcon, access;
 };
 
-void Add(ServerListModel& list, const Server& s) {
+int Add(ServerListModel& list, const Server& s) {
   int r = list.append(s.game, s.icon);
   for (const std::string& t : {s.name, s.address, s.port, std::string("48"), s.map, s.players, s.os})
     list.appendSub(r, t);
   list.setOsIcon(r, s.osIcon);
   list.appendSub(r, "");
   list.setAccessIcon(r, s.access);
+  return r;
 }
 
 qint64 IconKey(const QVariant& v) { return v.value<QIcon>().cacheKey(); }
@@ -145,13 +146,19 @@ TEST(ServerListQtModel, SelectionFollowsItsRowThroughSortRemoveAndAppend) {
   EXPECT_EQ(Name(model, 2), QStringLiteral("charlie"));
   EXPECT_EQ(SelectedName(view), QStringLiteral("charlie"));
 
-  list.sortByColumn(kColPort);  // 27015, 27016, 27020, 5000: charlie moves to row 2
+  list.sortByColumn(kColPort);  // 5000, 27015, 27016, 27020: charlie moves to row 3
   EXPECT_EQ(SelectedName(view), QStringLiteral("charlie"));
-  EXPECT_EQ(view.currentIndex().row(), 2);
+  EXPECT_EQ(view.currentIndex().row(), 3);
   // The decorations moved with their rows.
-  EXPECT_EQ(IconKey(model.index(2, 0).data(Qt::DecorationRole)), ServerIcons()[2].cacheKey());
-  EXPECT_EQ(IconKey(model.index(2, 8).data(Qt::DecorationRole)), ServerIcons()[9].cacheKey());
-
+  EXPECT_EQ(IconKey(model.index(3, 0).data(Qt::DecorationRole)), ServerIcons()[2].cacheKey());
+  EXPECT_EQ(IconKey(model.index(3, 8).data(Qt::DecorationRole)), ServerIcons()[9].cacheKey());
+  // A row that moves to its sorted place keeps the selection on its row too.
+  const int echo = Add(list, {"TF2", "echo", "127.0.0.5", "4000", "m", "1/2", "LIN", 20, 14, 8});
+  EXPECT_EQ(list.place(echo), 0);
+  EXPECT_EQ(Name(model, 0), QStringLiteral("echo"));
+  EXPECT_EQ(SelectedName(view), QStringLiteral("charlie"));
+  EXPECT_EQ(view.currentIndex().row(), 4);
+  list.remove(0);
   list.remove(0);
   EXPECT_EQ(SelectedName(view), QStringLiteral("charlie"));
   Add(list, {"TF2", "echo", "127.0.0.5", "1", "m", "1/2", "LIN", 20, 14, 8});

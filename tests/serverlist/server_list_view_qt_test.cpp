@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "app/main_window.h"
 #include "settings/settings.h"
 #include "support/fake_server.h"
+#include "support/replies.h"
 #include "support/scripted_boxes_qt.h"
 
 using namespace gavrix;
@@ -39,9 +41,9 @@ struct View : ::testing::Test {
   }
   // A complete row as the decoders leave it.
   void Row(const std::string& game, int icon, const std::string& name, const std::string& address,
-           const std::string& port, const std::string& players = "1/10") {
+           const std::string& port, const std::string& players = "1/10", const std::string& pt = "47") {
     int r = w->servers.append(game, icon);
-    for (const std::string& t : {name, address, port, std::string("47"), std::string("de_dust"), players,
+    for (const std::string& t : {name, address, port, pt, std::string("de_dust"), players,
                                  std::string("LIN"), std::string()})
       w->servers.appendSub(r, t);
   }
@@ -53,27 +55,51 @@ struct View : ::testing::Test {
   QPoint RowCenter(int row) { return w->ui.LW->visualRect(w->ui.LW->model()->index(row, 1)).center(); }
 };
 
-TEST_F(View, HeaderClickSortsAscendingAsText) {
+TEST_F(View, HeaderClickOrdersByTheColumnsKindAndASecondClickReverses) {
   Make();
-  Row("css", 3, "bravo", "127.3.0.1", "5000", "9/20");
-  Row("1.6", 0, "Alpha", "127.3.0.2", "27020", "12/20");
-  Row("CSS", 3, "charlie", "127.3.0.3", "27015", "0/20");
-  struct Case { int column; std::vector<std::string> want; } cases[] = {
-      {kColPort, {"27015", "27020", "5000"}},
-      {kColPort, {"27015", "27020", "5000"}},  // again: still ascending
-      {kColPlayers, {"0/20", "12/20", "9/20"}},
-      {kColName, {"Alpha", "bravo", "charlie"}},
+  Row("css", 3, "bravo", "127.3.0.10", "5000", "9/20", "47");
+  Row("1.6", 0, "Alpha", "127.3.0.9", "27020", "12/20", "110");
+  Row("CSS", 3, "charlie", "127.3.0.100", "27015", "9/32", "7");
+  QHeaderView* header = w->ui.LW->header();
+  struct Case { int column; std::vector<std::string> want; Qt::SortOrder order; } cases[] = {
+      {kColPort, {"5000", "27015", "27020"}, Qt::AscendingOrder},
+      {kColPort, {"27020", "27015", "5000"}, Qt::DescendingOrder},  // the same header again: reversed
+      {kColPort, {"5000", "27015", "27020"}, Qt::AscendingOrder},
+      {kColPlayers, {"9/20", "9/32", "12/20"}, Qt::AscendingOrder},  // count, then maximum
+      {kColAddress, {"127.3.0.9", "127.3.0.10", "127.3.0.100"}, Qt::AscendingOrder},
+      {kColPT, {"7", "47", "110"}, Qt::AscendingOrder},
+      {kColName, {"Alpha", "bravo", "charlie"}, Qt::AscendingOrder},  // text: letter case ignored
+      {kColName, {"charlie", "bravo", "Alpha"}, Qt::DescendingOrder},
+      {kColGame, {"1.6", "CSS", "css"}, Qt::AscendingOrder},  // equal texts keep the order they had
   };
   for (const auto& c : cases) {
-    w->LWColumnClick(c.column);
+    emit header->sectionClicked(c.column);
     EXPECT_EQ(Column(c.column), c.want) << "column " << c.column;
     EXPECT_EQ(w->serverList.sortColumn, c.column);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), c.column);
+    EXPECT_EQ(header->sortIndicatorOrder(), c.order) << "column " << c.column;
   }
-  w->LWColumnClick(kColGame);
-  EXPECT_EQ(Column(kColGame)[0], "1.6");
-  // A row added later stands at the end until the next click.
-  Row("1.5", 0, "aaa", "127.3.0.4", "1");
-  EXPECT_EQ(w->servers.row(3).text(kColName), "aaa");
+}
+
+TEST_F(View, RepliesAfterASortGoToTheirPlace) {
+  Make();
+  w->LWColumnClick(kColPlayers);
+  w->LWColumnClick(kColPlayers);  // most players first
+  struct Reply { const char* address; uint8_t players; } replies[] = {
+      {"127.3.2.1", 5}, {"127.3.2.2", 12}, {"127.3.2.3", 0}, {"127.3.2.4", 7}, {"127.3.2.5", 12},
+  };
+  for (const Reply& r : replies) {
+    SourceInfo s;
+    s.players = r.players;
+    s.maxPlayers = 20;
+    const Datagram g = Build(s);
+    w->dispatcher.UDPDataReceived(g.data(), g.size(), r.address, 27015);
+  }
+  EXPECT_EQ(Column(kColPlayers), (std::vector<std::string>{"12/20", "12/20", "7/20", "5/20", "0/20"}));
+  // Equal rows keep their arrival order.
+  EXPECT_EQ(Column(kColAddress)[0], "127.3.2.2");
+  EXPECT_EQ(Column(kColAddress)[1], "127.3.2.5");
 }
 
 TEST_F(View, SelectionQueriesTheSelectedServer) {
@@ -183,6 +209,22 @@ TEST_F(View, PlayersPaneOrders) {
   EXPECT_EQ(w->players.row(0).value, "10");
   EXPECT_EQ(w->players.row(1).value, "9");
   EXPECT_EQ(w->players.row(2).value, "-1");
+  // Time, the third column: longest connected first, by number ("10:00:00" after "9:59:59" as text).
+  w->players.clear();
+  w->players.append("short", "1", 35999);
+  w->players.append("unknown", "1");
+  w->players.append("long", "1", 36000);
+  w->players.append("mid", "1", 61);
+  w->LWPlayersColumnClick(2);
+  std::vector<std::string> order;
+  for (int i = 0; i < w->players.size(); ++i) order.push_back(w->players.row(i).caption);
+  EXPECT_EQ(order, (std::vector<std::string>{"long", "short", "mid", "unknown"}));
+  const QAbstractItemModel* shown = w->ui.LWPlayers->model();
+  ASSERT_EQ(shown->columnCount(), 3);
+  EXPECT_EQ(shown->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Time"));
+  EXPECT_EQ(shown->index(0, 2).data().toString(), QStringLiteral("10:00:00"));
+  EXPECT_EQ(shown->index(3, 2).data().toString(), QString());
+  EXPECT_EQ(w->ui.LWRules->model()->columnCount(), 2);
 }
 
 }  // namespace

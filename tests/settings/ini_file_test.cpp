@@ -150,6 +150,32 @@ TEST(IniFile, ReplacementKeepsALinkAndTheFileMode) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// The file can hold a password: every write leaves it readable by its owner only.
+TEST(IniFile, WrittenFileIsReadableByItsOwnerOnly) {
+  struct Case {
+    const char* name;
+    int before;  // mode of the file before the write, or -1 for no file
+  };
+  for (const Case& c : {Case{"new file", -1}, Case{"readable by everyone", 0644}, Case{"group writable", 0664},
+                        Case{"owner executable", 0700}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::string path = dir.file("gavrix.ini");
+    if (c.before >= 0) {
+      WriteFile(path, "[S]\nk=1\n");
+      ::chmod(path.c_str(), static_cast<mode_t>(c.before));
+    }
+    mode_t old = ::umask(0);
+    IniFile(path).writeString("Settings", "LastPass", "secret");
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_EQ(st.st_mode & 0600, 0600u);
+    EXPECT_EQ(IniFile(path).readString("Settings", "LastPass", ""), "secret");
+  }
+}
+
 TEST(IniFile, BatchReachesTheFileOnlyAtCommit) {
   TempFolder dir;
   const std::string path = dir.file("gavrix.ini");

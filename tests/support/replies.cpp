@@ -1,6 +1,8 @@
 // Reply datagram builders for tests.
 #include "replies.h"
 
+#include <cstring>
+
 namespace gavrix::test {
 
 namespace {
@@ -59,7 +61,9 @@ Datagram PlayersReply(const std::vector<Player>& players) {
     Str(d, p.name);
     auto f = static_cast<uint32_t>(p.frags);
     for (int k = 0; k < 4; ++k) d.push_back(static_cast<uint8_t>(f >> (8 * k)));
-    for (int k = 0; k < 4; ++k) d.push_back(0);  // connection time
+    uint32_t t = 0;
+    std::memcpy(&t, &p.seconds, sizeof t);
+    for (int k = 0; k < 4; ++k) d.push_back(static_cast<uint8_t>(t >> (8 * k)));
   }
   return d;
 }

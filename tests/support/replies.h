@@ -34,6 +34,7 @@ Datagram OldReply(const std::string& infostring);
 struct Player {
   std::string name;
   int32_t frags = 0;
+  float seconds = 0;  // connected time
 };
 Datagram PlayersReply(const std::vector<Player>& players);
 

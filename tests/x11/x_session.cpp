@@ -74,6 +74,18 @@ QStringList XServer::netWmState(quint64 window) const {
   return names;
 }
 
+QString XServer::netWmName(quint64 window) const {
+  Reply<xcb_get_property_reply_t> r(
+      xcb_get_property_reply(d_->c,
+                             xcb_get_property(d_->c, 0, static_cast<xcb_window_t>(window), d_->atom("_NET_WM_NAME"),
+                                              d_->atom("UTF8_STRING"), 0, 256),
+                             nullptr),
+      &std::free);
+  if (!r || r->format != 8) return {};
+  return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r.get())),
+                           xcb_get_property_value_length(r.get()));
+}
+
 int XServer::wmState(quint64 window) const {
   auto v = d_->longs(static_cast<xcb_window_t>(window), "WM_STATE", d_->atom("WM_STATE"));
   return v.empty() ? 0 : static_cast<int>(v[0]);
@@ -177,6 +189,11 @@ void ProgramCopy::startOffscreen(const QString& runtimeFolder) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
   process_.setProcessEnvironment(env);
+  start();
+}
+
+void ProgramCopy::startWith(const QProcessEnvironment& environment) {
+  process_.setProcessEnvironment(environment);
   start();
 }
 

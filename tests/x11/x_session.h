@@ -22,6 +22,8 @@ class XServer {
   quint64 activeWindow() const;
   // Atom names of the window's _NET_WM_STATE.
   QStringList netWmState(quint64 window) const;
+  // The title the window manager shows: _NET_WM_NAME (UTF-8).
+  QString netWmName(quint64 window) const;
   // WM_STATE's state: 0 withdrawn (or none), 1 normal, 3 iconic.
   int wmState(quint64 window) const;
   // The first viewable window captioned `caption` of another client, or 0.
@@ -48,6 +50,8 @@ class ProgramCopy {
   explicit ProgramCopy(const std::string& ini = "[Settings]\nBroadcast=0\n");
   ~ProgramCopy();
   void start();
+  // Starts it with `environment` as its whole environment.
+  void startWith(const QProcessEnvironment& environment);
   // Starts it on Qt's offscreen platform (no X window list) with `runtimeFolder` as XDG_RUNTIME_DIR.
   void startOffscreen(const QString& runtimeFolder);
   // Waits for the main window to be viewable; its id or 0.
