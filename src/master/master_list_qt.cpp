@@ -47,6 +47,7 @@ void MasterList::start(const MasterListConfig& config) {
   gaveUp_.clear();
   handed_.clear();
   notes_.clear();
+  failures_.clear();
   result_ = {};
   emit status(StatusText(0));
   if (running_) nextSeries();
@@ -84,16 +85,16 @@ void MasterList::askMaster() {
     const MasterHost& m = config_.masters[masterAt_];
     const auto address = resolver_(QString::fromStdString(m.host));
     if (!address) {
-      note(QStringLiteral("The master %1 was not found").arg(Named(m)));
+      failed(QStringLiteral("The master %1 was not found").arg(Named(m)));
       gaveUp_.insert(masterAt_);
       continue;
     }
     if (master_.start(*address, m.port, config_.region, config_.series[series_].filter)) return;
-    note(QStringLiteral("No local port for asking the master %1").arg(Named(m)));
+    failed(QStringLiteral("No local port for asking the master %1").arg(Named(m)));
     gaveUp_.insert(masterAt_);
   }
   seriesDone(false, config_.masters.empty() ? QStringLiteral("No master server is set")
-                                            : QStringLiteral("No master answered"));
+                                            : failures_.join(QStringLiteral(", ")));
 }
 
 void MasterList::onMasterListed(const std::vector<MasterAddress>& addresses) {
@@ -115,7 +116,7 @@ void MasterList::onMasterFinished(bool complete, const MasterCounts& counts) {
     return;
   }
   // A master that gave up is not asked for this run's other series; the next one is asked for this.
-  note(QStringLiteral("The master %1 did not answer").arg(Named(config_.masters[masterAt_])));
+  failed(QStringLiteral("The master %1 did not answer").arg(Named(config_.masters[masterAt_])));
   gaveUp_.insert(masterAt_++);
   askMaster();
 }
@@ -136,6 +137,7 @@ void MasterList::onWebFinished(bool ok, const std::vector<MasterAddress>& addres
 void MasterList::seriesDone(bool complete, const QString& failure) {
   if (complete) {
     ++result_.seriesComplete;
+    if (!failures_.isEmpty()) note(failures_.join(QStringLiteral(", ")));
     if (!config_.cacheFolder.empty()) WriteMasterCache(config_.cacheFolder, key(), seriesList_);
   } else if (auto cached = config_.cacheFolder.empty() ? std::nullopt : ReadMasterCache(config_.cacheFolder, key())) {
     ++result_.seriesCached;
@@ -164,6 +166,10 @@ void MasterList::hand(const std::vector<MasterAddress>& addresses, bool cached) 
   if (cached) result_.fromCache += static_cast<int>(fresh.size());
   emit listed(fresh);
   if (running_) emit status(StatusText(result_.listed));
+}
+
+void MasterList::failed(const QString& text) {
+  if (!failures_.contains(text)) failures_.append(text);
 }
 
 void MasterList::note(const QString& text) {

@@ -39,8 +39,8 @@ struct MasterListResult {
   int seriesComplete = 0, seriesCached = 0, seriesFailed = 0;
   bool stopped = false;  // stop() ended it (finished is not emitted then)
   MasterCounts counts;   // summed over the masters' series
-  // Once for the user when the list is not complete: what failed and whether a
-  // cached list stood in. Empty for a complete list.
+  // Once for the user: what failed and whether a cached list stood in; empty
+  // when nothing failed.
   QString message;
   bool complete() const { return seriesCached == 0 && seriesFailed == 0; }
 };
@@ -81,6 +81,7 @@ class MasterList : public QObject {
   void seriesDone(bool complete, const QString& failure);
   void hand(const std::vector<MasterAddress>& addresses, bool cached);
   void note(const QString& text);
+  void failed(const QString& text);
   std::string key() const;
 
   MasterListConfig config_;
@@ -93,6 +94,7 @@ class MasterList : public QObject {
   std::set<size_t> gaveUp_;  // masters not asked again in this run
   std::vector<MasterAddress> seriesList_;  // what the series brought, for the cache
   std::unordered_set<uint64_t> handed_;
+  QStringList failures_;  // masters that failed in this run
   QStringList notes_;
   MasterListResult result_;
 };

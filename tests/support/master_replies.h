@@ -1,8 +1,10 @@
 // Master replies as a master writes them, for tests, the fuzz seeds and the benchmark.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "master/master_protocol.h"
@@ -34,6 +36,28 @@ inline std::vector<MasterAddress> ListedServers(int count, bool loopback = false
                       1 + static_cast<uint32_t>(i) % 255),
                    27015});
   return out;
+}
+
+// What a master answers to a request: the batch after the request's seed
+// (the list's start for 0.0.0.0:0), the end marker with the last batch; nothing
+// for a request of another shape or a seed not in the list.
+inline std::vector<uint8_t> ServeBatch(const std::vector<MasterAddress>& list, size_t batchSize,
+                                       const std::vector<uint8_t>& request) {
+  if (request.size() < 4 || request[0] != 0x31) return {};
+  const auto nul = std::find(request.begin() + 2, request.end(), uint8_t{0});
+  const auto seed = ParseAddress(std::string_view(reinterpret_cast<const char*>(&request[2]),
+                                                  static_cast<size_t>(nul - request.begin() - 2)));
+  if (!seed) return {};
+  size_t from = 0;
+  if (*seed != MasterAddress{}) {
+    const auto at = std::find(list.begin(), list.end(), *seed);
+    if (at == list.end()) return {};
+    from = static_cast<size_t>(at - list.begin()) + 1;
+  }
+  const size_t to = std::min(list.size(), from + batchSize);
+  return MasterReply(std::vector<MasterAddress>(list.begin() + static_cast<std::ptrdiff_t>(from),
+                                                list.begin() + static_cast<std::ptrdiff_t>(to)),
+                     to == list.size());
 }
 
 }  // namespace gavrix::test
