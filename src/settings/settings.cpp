@@ -16,6 +16,7 @@ constexpr std::string_view kSecGames = "Games";
 constexpr std::string_view kSecParams = "Params";
 constexpr std::string_view kSecFavorites = "Favorites";
 constexpr std::string_view kSecPassword = "Password";
+constexpr std::string_view kSecInternet = "Internet";
 
 // One scalar key of section Settings: its type (which field pointer is set),
 // default, and what happens to an integer when it is taken in.
@@ -28,6 +29,7 @@ struct Key {
   int intDefault = 0;  // also the default of a boolean (0 or 1)
   std::string_view textDefault;
   int (*takeIn)(int) = nullptr;
+  std::string_view section = kSecSettings;
 };
 
 constexpr Key Int(std::string_view name, int step, int Settings::*f, int def, int (*takeIn)(int)) {
@@ -40,7 +42,12 @@ constexpr Key Text(std::string_view name, int step, std::string Settings::*f, st
   return Key{name, step, nullptr, nullptr, f, 0, def, nullptr};
 }
 
-// Section Settings without the launch table, in the order the exit save writes it.
+constexpr Key InSection(std::string_view section, Key k) {
+  k.section = section;
+  return k;
+}
+
+// Sections Settings (without the launch table) and Internet, in the order the exit save writes them.
 constexpr Key kSettingsKeys[] = {
     Int("GameType", 2, &Settings::GameType, kScanGamePort,
         [](int v) { return v > 1 ? kScanHltvPort : v < 0 ? kScanNoChoice : v; }),
@@ -65,6 +72,13 @@ constexpr Key kSettingsKeys[] = {
     Bool("ModernServers", 12, &Settings::ModernServers, true),
     Int("TextCodePage", 12, &Settings::TextCodePage, static_cast<int>(kDefaultCodePage),
         [](int v) { return static_cast<int>(OfferedCodePage(v)); }),
+    // The internet list: masters, region byte (0 to 7, or 255 for all), extra filter, web API key.
+    InSection(kSecInternet, Bool("Internet", 12, &Settings::Internet, false)),
+    InSection(kSecInternet, Text("MasterServers", 12, &Settings::MasterServers, "hl2master.steampowered.com:27011")),
+    InSection(kSecInternet, Int("MasterRegion", 12, &Settings::MasterRegion, 255,
+                                [](int v) { return (v >= 0 && v <= 7) || v == 255 ? v : 255; })),
+    InSection(kSecInternet, Text("MasterFilter", 12, &Settings::MasterFilter, "")),
+    InSection(kSecInternet, Text("SteamApiKey", 12, &Settings::SteamApiKey, "")),
 };
 
 std::string Numbered(std::string_view stem, int n) { return std::string(stem) + std::to_string(n); }
@@ -72,9 +86,9 @@ std::string Numbered(std::string_view stem, int n) { return std::string(stem) + 
 void ReadKeys(const IniFile& ini, int step, Settings& s) {
   for (const Key& k : kSettingsKeys) {
     if (k.loadStep != step) continue;
-    if (k.integer) s.*k.integer = k.takeIn(ini.readInteger(kSecSettings, k.name, k.intDefault));
-    else if (k.boolean) s.*k.boolean = ini.readBool(kSecSettings, k.name, k.intDefault != 0);
-    else s.*k.text = ini.readString(kSecSettings, k.name, k.textDefault);
+    if (k.integer) s.*k.integer = k.takeIn(ini.readInteger(k.section, k.name, k.intDefault));
+    else if (k.boolean) s.*k.boolean = ini.readBool(k.section, k.name, k.intDefault != 0);
+    else s.*k.text = ini.readString(k.section, k.name, k.textDefault);
   }
 }
 
@@ -161,12 +175,12 @@ LoadResult LoadSettings(IniFile& ini) {
 
 void SaveOnExit(IniFile& ini, const Settings& s) {
   IniFile::Batch batch(ini);
-  for (std::string_view sec : {kSecSettings, kSecRanges, kSecFavorites, kSecParams}) ini.eraseSection(sec);
+  for (std::string_view sec : {kSecSettings, kSecInternet, kSecRanges, kSecFavorites, kSecParams}) ini.eraseSection(sec);
   WriteRanges(ini, s.ranges, false);
   for (const Key& k : kSettingsKeys) {
-    if (k.integer) ini.writeInteger(kSecSettings, k.name, s.*k.integer);
-    else if (k.boolean) ini.writeBool(kSecSettings, k.name, s.*k.boolean);
-    else ini.writeString(kSecSettings, k.name, s.*k.text);
+    if (k.integer) ini.writeInteger(k.section, k.name, s.*k.integer);
+    else if (k.boolean) ini.writeBool(k.section, k.name, s.*k.boolean);
+    else ini.writeString(k.section, k.name, s.*k.text);
   }
   for (int g = 0; g < kGameFlagCount; ++g) ini.writeBool(kSecGames, kGameFlagKeys[g], s.games[static_cast<size_t>(g)]);
   for (const std::string& p : s.params)
