@@ -25,6 +25,10 @@ uint64_t Hash(std::string_view text) {
 
 // The next line of text from at (without its end), moving at past it.
 std::string_view NextLine(std::string_view text, size_t& at) {
+  if (at >= text.size()) {
+    at = text.size() + 1;
+    return {};
+  }
   const size_t end = std::min(text.find('\n', at), text.size());
   std::string_view line = text.substr(at, end - at);
   at = end + 1;

@@ -46,6 +46,8 @@ TEST(MasterCache, FilesNotOfOurs) {
       {"another header", "gavrix master list 2\nkey k\n1.2.3.4:5\n", std::nullopt},
       {"another key", "gavrix master list 1\nkey kk\n", std::nullopt},
       {"no key line", "gavrix master list 1\n", std::nullopt},
+      {"header without its line end", "gavrix master list 1", std::nullopt},
+      {"key without its line end", "gavrix master list 1\nkey k", std::vector<MasterAddress>{}},
       {"key line only", head, std::vector<MasterAddress>{}},
       {"CR LF and no last end", "gavrix master list 1\r\nkey k\r\n1.2.3.4:5\r\n6.7.8.9:10",
        std::vector<MasterAddress>{{0x01020304, 5}, {0x06070809, 10}}},
