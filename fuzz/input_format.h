@@ -36,3 +36,16 @@ inline constexpr uint16_t kPorts[4] = {27015, 27016, 27020, 27005};
 inline constexpr uint32_t kMaxDatagram = 2048;
 
 }  // namespace gavrix::fuzz
+
+namespace gavrix::fuzz::master {
+
+// The master list target's input: byte 0's bit 0 chooses what follows.
+// Clear: byte 1 holds flags, then replies from the master, each a 16-bit
+// little-endian length (bit 15: the clock moves on 3 s before it) and its bytes.
+// Set: the rest is the text of a cached list, read under kCacheKey.
+inline constexpr uint8_t kCacheText = 1;
+inline constexpr uint8_t kLoopbackMaster = 1;  // flag: the master is on loopback
+inline constexpr uint16_t kTickFirst = 0x8000;
+inline constexpr const char* kCacheKey = "255 \\appid\\10";
+
+}  // namespace gavrix::fuzz::master

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for SECONDS seconds: the reply
-# dispatcher and the country database reader from generated seed corpora, the
+# dispatcher, the country database reader and the master list from generated seed corpora, the
 # key-values reader of Steam's files from the sample files in keyvalues_seeds/.
 # Exits non-zero when a fuzzer finds a crash.
 set -euo pipefail
@@ -16,7 +16,7 @@ jobs=${GAVRIX_FUZZ_JOBS:-2}
 
 CXX=${GAVRIX_FUZZ_CXX:-clang++} cmake -S "$root" -B "$build" -G Ninja -DGAVRIX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C "$build" -j "$jobs" gavrix_dispatch_fuzz gavrix_fuzz_seeds gavrix_geo_fuzz gavrix_geo_seeds \
-  gavrix_keyvalues_fuzz
+  gavrix_keyvalues_fuzz gavrix_master_fuzz gavrix_master_fuzz_seeds
 
 # run NAME SEEDS [ARGS...]: a kept corpus, crashes and leaks written to artifacts/.
 run() {
@@ -41,4 +41,5 @@ generated() {
 
 generated dispatch gavrix_fuzz_seeds
 generated geo gavrix_geo_seeds
+generated master gavrix_master_fuzz_seeds
 run keyvalues "$root/fuzz/keyvalues_seeds" -dict="$root/fuzz/keyvalues.dict"

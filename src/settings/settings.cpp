@@ -17,6 +17,7 @@ constexpr std::string_view kSecParams = "Params";
 constexpr std::string_view kSecFavorites = "Favorites";
 constexpr std::string_view kSecPassword = "Password";
 constexpr std::string_view kSecFind = "Find";
+constexpr std::string_view kSecInternet = "Internet";
 
 // One scalar key of section Settings: its type (which field pointer is set),
 // default, and what happens to an integer when it is taken in.
@@ -47,7 +48,7 @@ constexpr Key In(std::string_view section, Key k) {
   return k;
 }
 
-// Section Settings without the launch table, in the order the exit save writes it.
+// Sections Settings (without the launch table), Find and Internet, in the order the exit save writes them.
 constexpr Key kSettingsKeys[] = {
     Int("GameType", 2, &Settings::GameType, kScanGamePort,
         [](int v) { return v > 1 ? kScanHltvPort : v < 0 ? kScanNoChoice : v; }),
@@ -78,6 +79,13 @@ constexpr Key kSettingsKeys[] = {
     In(kSecFind, Bool("NotEmpty", 12, &Settings::FindNotEmpty, false)),
     In(kSecFind, Bool("NoPassword", 12, &Settings::FindNoPassword, false)),
     In(kSecFind, Int("PingUnder", 12, &Settings::FindPingUnder, 0, [](int v) { return std::clamp(v, 0, 9999); })),
+    // The internet list: masters, region byte (0 to 7, or 255 for all), extra filter, web API key.
+    In(kSecInternet, Bool("Internet", 12, &Settings::Internet, false)),
+    In(kSecInternet, Text("MasterServers", 12, &Settings::MasterServers, "hl2master.steampowered.com:27011")),
+    In(kSecInternet, Int("MasterRegion", 12, &Settings::MasterRegion, 255,
+                        [](int v) { return (v >= 0 && v <= 7) || v == 255 ? v : 255; })),
+    In(kSecInternet, Text("MasterFilter", 12, &Settings::MasterFilter, "")),
+    In(kSecInternet, Text("SteamApiKey", 12, &Settings::SteamApiKey, "")),
 };
 
 std::string Numbered(std::string_view stem, int n) { return std::string(stem) + std::to_string(n); }
@@ -174,7 +182,7 @@ LoadResult LoadSettings(IniFile& ini) {
 
 void SaveOnExit(IniFile& ini, const Settings& s) {
   IniFile::Batch batch(ini);
-  for (std::string_view sec : {kSecSettings, kSecRanges, kSecFavorites, kSecParams}) ini.eraseSection(sec);
+  for (std::string_view sec : {kSecSettings, kSecInternet, kSecRanges, kSecFavorites, kSecParams}) ini.eraseSection(sec);
   WriteRanges(ini, s.ranges, false);
   for (const Key& k : kSettingsKeys) {
     if (k.integer) ini.writeInteger(k.section, k.name, s.*k.integer);

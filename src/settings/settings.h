@@ -79,6 +79,12 @@ struct Settings {
   std::string FindText;
   bool FindNotFull, FindNotEmpty, FindNoPassword;
   int FindPingUnder;  // milliseconds, 0: off
+  // Section Internet: the master list as a source of a scan run.
+  bool Internet;
+  std::string MasterServers;  // "host[:port]" entries, comma separated
+  int MasterRegion;           // region byte: 0..7, or 255 for all
+  std::string MasterFilter;   // extra filter text, e.g. \map\de_dust2
+  std::string SteamApiKey;    // set: the web API is asked instead of the masters
   // Section Games, indexed by GameFlag.
   std::array<bool, kGameFlagCount> games;
   // Section Params, in list order.
@@ -114,7 +120,7 @@ struct LoadResult {
 LoadResult LoadSettings(IniFile& ini);
 
 // The exit save, as one replacement of the file. Sections Games and Password
-// are updated in place or kept; Settings, Ranges, Favorites and Params are
+// are updated in place or kept; Settings, Internet, Ranges, Favorites and Params are
 // written anew. Favourites whose key the file cannot hold (a host beginning
 // with ';' or '[', or holding '=') are left out. Throws IniWriteError, and then
 // the file is unchanged.

@@ -66,6 +66,9 @@ const char* const kDefaultLaunchLines =
     "Param5=-steam -game hl2mp\nExePath6=\nParam6=-game dod\nExePath7=\nParam7=-game dod\nExePath8=\n"
     "Param8=-game gmod\nExePath9=\nParam9=-game tfc\nExePath10=\nParam10=-game tf\n";
 const char* const kDefaultFindSection = "[Find]\nText=\nNotFull=0\nNotEmpty=0\nNoPassword=0\nPingUnder=0\n";
+const char* const kDefaultInternetSection =
+    "[Internet]\nInternet=0\nMasterServers=hl2master.steampowered.com:27011\nMasterRegion=255\nMasterFilter=\n"
+    "SteamApiKey=\n";
 const char* const kDefaultParamsSection =
     "[Params]\n-console=\n-nointo=\n-steam=\n-full=\n-win=\n-noip=\n-noipx=\n-freq 100=\n-noforcemparms=\n"
     "-noforcemaccel=\n-noforcemspd=\n";
@@ -150,6 +153,15 @@ TEST(SettingsLoad, HandWrittenFiles) {
        [](Settings& s) { s.ranges = {{true, "10.0.0.1", "10.0.0.20"}, {false, "10.1.0.1", "10.1.0.9"}, {false, "", ""}}; }},
       {"checked only by '1', count governs", "[Ranges]\nRanges=2\nChecked=x1111\nRangeFrom0=a\nRangeFrom2=c\n",
        [](Settings& s) { s.ranges = {{false, "a", ""}, {true, "", ""}}; }},
+      {"internet list", "[Internet]\nInternet=1\nMasterServers=127.0.0.5:27012, 127.0.0.6\nMasterRegion=3\n"
+       "MasterFilter=\\map\\de_dust2\nSteamApiKey=ABC\n",
+       [](Settings& s) {
+         s.Internet = true; s.MasterServers = "127.0.0.5:27012, 127.0.0.6"; s.MasterRegion = 3;
+         s.MasterFilter = "\\map\\de_dust2"; s.SteamApiKey = "ABC";
+       }},
+      {"region bytes the masters do not know", "[Internet]\nMasterRegion=8\n", [](Settings&) {}},
+      {"region below 0", "[Internet]\nMasterRegion=-1\n", [](Settings&) {}},
+      {"internet keys are not read from Settings", "[Settings]\nInternet=1\nMasterRegion=2\n", [](Settings&) {}},
       {"count below 1 adds no row", "[Ranges]\nRanges=-2\nChecked=1\nRangeFrom0=10.0.0.1\nRangeTo0=10.0.0.2\n",
        [](Settings&) {}},
   };
@@ -245,7 +257,7 @@ TEST(SettingsSave, ExitSaveOfDefaultsWritesEveryKeyInOrder) {
   WritePassword(ini, s);  // the password dialog writes its section just before
   SaveOnExit(ini, s);
   EXPECT_EQ(ReadFile(path), std::string("[Password]\nLastPass=\nShowPass=0\n[Ranges]\nChecked=\n") +
-                                kDefaultSettingsSection + kDefaultLaunchLines + kDefaultFindSection +
+                                kDefaultSettingsSection + kDefaultLaunchLines + kDefaultFindSection + kDefaultInternetSection +
                                 "[Games]\nHL1=1\nHL2=1\nCS15=1\nCS16=1\nCSS=1\nCZ=1\nDOD=1\nDODS=1\nGMOD=1\nTF=1\nTF2=1\n" +
                                 kDefaultParamsSection);
 }
@@ -273,7 +285,7 @@ TEST(SettingsSave, ExitSaveRewritesItsSectionsAndKeepsTheRest) {
             "; a comment in Games\n[Custom]\nkeep=yes\n"
             "[Ranges]\nRanges=2\nRangeFrom0=10.0.0.1\nRangeTo0=10.0.0.9\nRangeFrom1=192.168.1.1\n"
             "RangeTo1=192.168.1.254\nChecked=10\n" +
-                settings + kDefaultLaunchLines + kDefaultFindSection + "[Params]\n-dev=\n-win=\n[Favorites]\n10.0.0.5 0=27015\n10.0.0.5 1=27020\n");
+                settings + kDefaultLaunchLines + kDefaultFindSection + kDefaultInternetSection + "[Params]\n-dev=\n-win=\n[Favorites]\n10.0.0.5 0=27015\n10.0.0.5 1=27020\n");
 }
 
 TEST(SettingsSave, RoundTripKeepsEveryValue) {
@@ -292,6 +304,8 @@ TEST(SettingsSave, RoundTripKeepsEveryValue) {
   s.ShowPass = true;
   s.FindText = "dust \xC3\x84rger 27015";
   s.FindNotFull = true; s.FindNotEmpty = true; s.FindNoPassword = true; s.FindPingUnder = 120;
+  s.Internet = true; s.MasterServers = "127.0.0.5:27012,127.0.0.6"; s.MasterRegion = 7;
+  s.MasterFilter = "\\empty\\1"; s.SteamApiKey = "K";
 
   TempFolder dir;
   const std::string path = dir.file("gavrix.ini");

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "master/master_list_qt.h"
 #include "query/udp_endpoint_qt.h"
 #include "support/loopback_net.h"
 
@@ -12,6 +13,11 @@ int main(int argc, char** argv) {
   // local address and the interface list (and so the broadcast) stay on
   // loopback unless a test says otherwise.
   gavrix::UdpEndpoint::SetDefaultResolver([](const QString&) { return std::optional<QHostAddress>(); });
+  // Masters are named by loopback addresses only.
+  gavrix::MasterList::SetDefaultResolver([](const QString& name) {
+    QHostAddress a;
+    return a.setAddress(name) && a.isLoopback() ? std::optional<QHostAddress>(a) : std::nullopt;
+  });
   gavrix::test::KeepNetworkOnLoopback();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
