@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "query/server_list.h"
-#include "serverlist/pane.h"
+#include "query/pane.h"
 
 namespace gavrix {
 

@@ -33,21 +33,21 @@ struct View : ::testing::Test {
     fakes.start();
     w = std::make_unique<TForm1>(0);
     w->attachSettings(&settings, nullptr, nullptr);
-    w->sleep = [this](unsigned ms) { sleeps.push_back(ms); };
+    w->session.sleep = [this](unsigned ms) { sleeps.push_back(ms); };
     w->resize(900, 400);
     w->show();
   }
   // A complete row as the decoders leave it.
   void Row(const std::string& game, int icon, const std::string& name, const std::string& address,
            const std::string& port, const std::string& players = "1/10") {
-    int r = w->servers.append(game, icon);
+    int r = w->session.servers.append(game, icon);
     for (const std::string& t : {name, address, port, std::string("47"), std::string("de_dust"), players,
                                  std::string("LIN"), std::string()})
-      w->servers.appendSub(r, t);
+      w->session.servers.appendSub(r, t);
   }
   std::vector<std::string> Column(int c) {
     std::vector<std::string> out;
-    for (int i = 0; i < w->servers.size(); ++i) out.push_back(w->servers.row(i).text(c));
+    for (int i = 0; i < w->session.servers.size(); ++i) out.push_back(w->session.servers.row(i).text(c));
     return out;
   }
   QPoint RowCenter(int row) { return w->ui.LW->visualRect(w->ui.LW->model()->index(row, 1)).center(); }
@@ -73,7 +73,7 @@ TEST_F(View, HeaderClickSortsAscendingAsText) {
   EXPECT_EQ(Column(kColGame)[0], "1.6");
   // A row added later stands at the end until the next click.
   Row("1.5", 0, "aaa", "127.3.0.4", "1");
-  EXPECT_EQ(w->servers.row(3).text(kColName), "aaa");
+  EXPECT_EQ(w->session.servers.row(3).text(kColName), "aaa");
 }
 
 TEST_F(View, SelectionQueriesTheSelectedServer) {
@@ -122,7 +122,7 @@ TEST_F(View, GamePictureFollowsTheRowIcon) {
   Make();
   struct Case { int icon, picture; } cases[] = {{22, 11}, {2, 2}, {18, 7}, {19, 8}, {20, 9}, {21, 10}, {0, 0}, {6, 6}};
   for (const auto& c : cases) {
-    w->servers.clear();
+    w->session.servers.clear();
     Row("X", c.icon, "x", "127.3.2.1", "0");
     w->selectRow(0);
     EXPECT_EQ(w->ui.Image->pixmap().toImage(), GamePicture(c.picture).toImage()) << "icon " << c.icon;
@@ -151,14 +151,14 @@ TEST_F(View, ClicksOnTheListAndThePopupRule) {
   contextMenu(RowCenter(0));
   EXPECT_FALSE(w->ui.PMServers->isVisible());
   // A left click on the empty part leaves no row selected and resets the details.
-  w->players.append("p", "1");
+  w->session.players.append("p", "1");
   QPoint empty(10, vp->height() - 5);
   QTest::mouseClick(vp, Qt::LeftButton, {}, empty);
   ASSERT_TRUE(PumpUntil([&] { return !w->ui.SBPlay->isEnabled(); }));
   EXPECT_EQ(w->selectedRow(), -1);
   EXPECT_FALSE(w->ui.SBAuto->isEnabled());
   EXPECT_TRUE(w->ui.Image->pixmap().isNull());
-  EXPECT_EQ(w->players.size(), 0);
+  EXPECT_EQ(w->session.players.size(), 0);
   // A right press that leaves no row selected opens nothing.
   QTest::mousePress(vp, Qt::RightButton, {}, empty);
   contextMenu(empty);
@@ -172,17 +172,17 @@ TEST_F(View, ClicksOnTheListAndThePopupRule) {
 
 TEST_F(View, PlayersPaneOrders) {
   Make();
-  w->players.append("charlie", "9");
-  w->players.append("alpha", "-1");
-  w->players.append("Bravo", "10");
+  w->session.players.append("charlie", "9");
+  w->session.players.append("alpha", "-1");
+  w->session.players.append("Bravo", "10");
   w->LWPlayersColumnClick(0);
-  EXPECT_EQ(w->players.row(0).caption, "alpha");
-  EXPECT_EQ(w->players.row(1).caption, "Bravo");
-  EXPECT_EQ(w->players.row(2).caption, "charlie");
+  EXPECT_EQ(w->session.players.row(0).caption, "alpha");
+  EXPECT_EQ(w->session.players.row(1).caption, "Bravo");
+  EXPECT_EQ(w->session.players.row(2).caption, "charlie");
   w->LWPlayersColumnClick(1);
-  EXPECT_EQ(w->players.row(0).value, "10");
-  EXPECT_EQ(w->players.row(1).value, "9");
-  EXPECT_EQ(w->players.row(2).value, "-1");
+  EXPECT_EQ(w->session.players.row(0).value, "10");
+  EXPECT_EQ(w->session.players.row(1).value, "9");
+  EXPECT_EQ(w->session.players.row(2).value, "-1");
 }
 
 }  // namespace
