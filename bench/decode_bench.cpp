@@ -11,7 +11,7 @@
 #include "query/dispatcher.h"
 #include "query/records.h"
 #include "query/server_list.h"
-#include "serverlist/pane.h"
+#include "query/pane.h"
 #include "support/split_replies.h"
 
 namespace {

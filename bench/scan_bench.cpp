@@ -74,12 +74,12 @@ double FakeFarm(TForm1& w, Settings& s, int& listed) {
   t.start();
   w.SBScanAllClick();
   qint64 last = 0;
-  while (t.elapsed() < 2000 && w.servers.size() < 250) {
+  while (t.elapsed() < 2000 && w.session.servers.size() < 250) {
     QCoreApplication::processEvents();
     last = t.nsecsElapsed();
   }
-  if (w.servers.size() >= 250 && last == 0) last = t.nsecsElapsed();
-  listed = w.servers.size();
+  if (w.session.servers.size() >= 250 && last == 0) last = t.nsecsElapsed();
+  listed = w.session.servers.size();
   return static_cast<double>(last) / 1e6;
 }
 

@@ -12,7 +12,7 @@
 #include "query/dispatcher.h"
 #include "query/records.h"
 #include "query/server_list.h"
-#include "serverlist/pane.h"
+#include "query/pane.h"
 #include "serverlist/row_print.h"
 #include "util/code_page.h"
 #include "util/text.h"

@@ -23,41 +23,26 @@
 namespace gavrix {
 
 TForm1::TForm1(quint16 udpPort, QWidget* parent)
-    : QMainWindow(parent),
-      endpoint(udpPort, this),
-      dispatcher(servers, players, rules, *this),
-      scanDriver(MakeWindowScanDriver(*this)),
-      engine(*scanDriver, dispatcher.queries()),
-      join(this) {
-  // The seams start as the event loop's sleep and message pump.
-  sleep = [this](unsigned ms) { scanDriver->EventLoopDriver::sleep(ms); };
-  pump = [this] { scanDriver->EventLoopDriver::pump(); };
-  scanDriver->queryLog = &dispatcher.queryLog();
+    : QMainWindow(parent), session(udpPort), join(this), scan(session, join.autoConnect) {
   ui.setupUi(this);
-  ui.attachModels(servers, players, rules);
-  connect(&endpoint, &UdpEndpoint::datagramReceived, this, &TForm1::UDPDataReceived);
+  ui.attachModels(session.servers, session.players, session.rules);
   join.setParts(JoinParts{
-      this, ui.SBScanAll, ui.SBRefresh, ui.SBAuto, ui.SBPlay, ui.TimerFav, ui.TimerAuto, &servers,
-      [this] { return selectedRow(); }, [this](int row) { selectRow(row); }, [this] { servers.clear(); },
+      this, ui.SBScanAll, ui.SBRefresh, ui.SBAuto, ui.SBPlay, ui.TimerFav, ui.TimerAuto, &session.servers,
+      [this] { return selectedRow(); }, [this](int row) { selectRow(row); }, [this] { session.servers.clear(); },
       [this](int panel, const QString& text) { ui.SBar->setPanelText(panel, text); },
       [this](const std::string& host, uint16_t port) { return sendInfoQueries(host, port); },
       [this] { NetworkError(); }, [this]() -> const Settings* { return settings; }});
   serverList.setParts(ServerListParts{
-      &servers, &players, &rules, ui.SBPlay, ui.SBAuto, [this] { return selectedRow(); },
+      &session.servers, &session.players, &session.rules, ui.SBPlay, ui.SBAuto, [this] { return selectedRow(); },
       [this](int picture) { ui.setGamePicture(picture); },
-      [this](const std::string& address, uint16_t port) { return engine.sendDetails(address, port); },
+      [this](const std::string& address, uint16_t port) { return session.engine.sendDetails(address, port); },
       [this] { NetworkError(); }, [this] { return autoConnect(); },
       [this] { return settings && settings->DoubleClick; }, [this] { SBPlayClick(); }});
+  wireScan();
   connect(ui.TimerAuto, &QTimer::timeout, this, [this] { Guarded(this, [this] { TimerAutoTimer(); }); });
 
-  connect(ui.SBScanAll, &QToolButton::clicked, this, [this] { Guarded(this, [this] { SBScanAllClick(); }); });
-  connect(ui.SBStop, &QToolButton::clicked, this, [this] { Guarded(this, [this] { SBStopClick(); }); });
-  connect(ui.SBRefresh, &QToolButton::clicked, this, [this] { Guarded(this, [this] { SBRefreshClick(); }); });
   connect(ui.SBPlay, &QToolButton::clicked, this, [this] { Guarded(this, [this] { SBPlayClick(); }); });
   connect(ui.SBAuto, &QToolButton::clicked, this, [this] { Guarded(this, [this] { SBAutoClick(); }); });
-  connect(ui.RG, &RadioGroup::itemClicked, this, [this] { Guarded(this, [this] { RGClick(); }); });
-  connect(ui.Timer, &QTimer::timeout, this, [this] { Guarded(this, [this] { TimerTimer(); }); });
-  connect(ui.TimerFav, &QTimer::timeout, this, [this] { Guarded(this, [this] { TimerFavTimer(); }); });
   connect(ui.PMSAdd, &QAction::triggered, this, [this] { Guarded(this, [this] { PMSAddClick(); }); });
   connect(ui.Play, &QAction::triggered, this, [this] { Guarded(this, [this] { SBPlayClick(); }); });
   connect(ui.Auto, &QAction::triggered, this, [this] { Guarded(this, [this] { SBAutoClick(); }); });
@@ -69,12 +54,14 @@ TForm1::TForm1(quint16 udpPort, QWidget* parent)
   AddShortcuts(*this);
 }
 
-TForm1::~TForm1() { endpoint.close(); }
+TForm1::~TForm1() { session.endpoint.close(); }
 
 void TForm1::attachSettings(Settings* s, IniFile* store, QWidget* dialog) {
   settings = s;
   ini = store;
   settingsDialog = dialog;
+  session.setSettings(s);
+  scan.attachSettings(s, store);
   applyReplyOptions();
 }
 
@@ -94,46 +81,33 @@ void TForm1::showSettingsDialog() {
   settingsDialog->activateWindow();
 }
 
-void TForm1::UDPDataReceived(const QByteArray& bytes, const QString& address, quint16 port) {
-  Guarded(this, [&] {
-    dispatcher.UDPDataReceived(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
-                               address.toStdString(), port);
-  });
-}
-
-bool TForm1::gameShown(GameFlag flag) {
-  return settings ? settings->games[static_cast<size_t>(flag)] : true;
-}
-
-void TForm1::rowCompleted(int row, const std::string& address, uint16_t port, const std::string& playersText) {
-  // From the send to the kernel's arrival stamp: what else runs meanwhile does not count.
-  if (auto ms = dispatcher.queryLog().pingMs(address, port, endpoint.arrival())) servers.setPing(row, *ms);
-  row = servers.place(row);  // a list ordered by a column keeps its order
-  if (!scanningFlag) ui.SBRefresh->setEnabled(true);
-  JoinCheck(row, address, playersText);
-}
-
-bool TForm1::send(const std::string& host, uint16_t port, Bytes datagram) { return sendQuery(host, port, datagram); }
-
-bool TForm1::sendQuery(const std::string& host, uint16_t port, Bytes datagram, bool broadcast) {
-  return scanDriver->send(host, port, datagram, broadcast);
+// The scan's buttons and timers, the session's events and the controller's signals.
+void TForm1::wireScan() {
+  scan.setControls(ScanControls{this, ui.SBScanAll, ui.SBStop, ui.SBRefresh, ui.SBPlay, ui.SBAuto, ui.RG, ui.Timer,
+                                ui.TimerFav, ui.Gauge});
+  connect(&scan, &ScanController::status, this, [this](int panel, const QString& text) { ui.SBar->setPanelText(panel, text); });
+  connect(&scan, &ScanController::settingsWanted, this, [this] { showSettingsDialog(); });
+  connect(&session, &ScanSession::rowCompleted, this,
+          [this](int row, const std::string& address, uint16_t, const std::string& playersText) {
+            JoinCheck(row, address, playersText);
+          });
+  connect(&session, &ScanSession::networkError, this, [this] { NetworkError(); });
+  connect(&session, &ScanSession::replyFailed, this, [this](const std::exception& e) { ShowError(this, e); });
+  connect(ui.SBScanAll, &QToolButton::clicked, this, [this] { Guarded(this, [this] { SBScanAllClick(); }); });
+  connect(ui.SBStop, &QToolButton::clicked, this, [this] { Guarded(this, [this] { SBStopClick(); }); });
+  connect(ui.SBRefresh, &QToolButton::clicked, this, [this] { Guarded(this, [this] { SBRefreshClick(); }); });
+  connect(ui.RG, &RadioGroup::itemClicked, this, [this] { Guarded(this, [this] { RGClick(); }); });
+  connect(ui.Timer, &QTimer::timeout, this, [this] { Guarded(this, [this] { TimerTimer(); }); });
+  connect(ui.TimerFav, &QTimer::timeout, this, [this] { Guarded(this, [this] { TimerFavTimer(); }); });
 }
 
 void TForm1::applyReplyOptions() {
   const bool modern = !settings || settings->ModernServers;
-  dispatcher.setOptions({.modernServers = modern});
+  session.dispatcher.setOptions({.modernServers = modern});
   SetShownCodePage(modern ? OfferedCodePage(settings ? settings->TextCodePage : 0) : CodePage::Latin1);
   ui.LW->viewport()->update();
   ui.LWPlayers->viewport()->update();
   ui.LWRules->viewport()->update();
-}
-
-bool TForm1::sendInfoQueries(const std::string& host, uint16_t port) { return engine.sendInfo(host, port); }
-
-void TForm1::rememberListed() {
-  refreshList.clear();
-  refreshList.reserve(static_cast<size_t>(servers.size()));
-  for (int i = 0; i < servers.size(); ++i) refreshList.push_back({servers.row(i).address(), servers.row(i).port()});
 }
 
 int TForm1::selectedRow() const {
@@ -143,7 +117,7 @@ int TForm1::selectedRow() const {
 
 void TForm1::selectRow(int row) {
   auto* sel = ui.LW->selectionModel();
-  if (row < 0 || row >= servers.size()) {
+  if (row < 0 || row >= session.servers.size()) {
     sel->clearSelection();
     return;
   }
@@ -159,7 +133,7 @@ void TForm1::wireServerList() {
     Guarded(this, [this, column] {
       LWColumnClick(column);
       // The header shows the column and direction the list is ordered by.
-      ui.LW->header()->setSortIndicator(column, servers.sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+      ui.LW->header()->setSortIndicator(column, session.servers.sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
       ui.LW->header()->setSortIndicatorShown(true);
     });
   });
@@ -217,19 +191,23 @@ void TForm1::hideEvent(QHideEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (scanningFlag) {
+  if (scan.scanningFlag) {
     event->ignore();
     SBStopClick();
     return;
   }
   event->accept();
-  endpoint.close();
+  session.endpoint.close();
   QCoreApplication::quit();
 }
 
 void TForm1::LWMouseDown() {
   mouseDownPending_ = false;
   serverList.popupArmed = selectedRow() >= 0;
+}
+
+void TForm1::PMSAddClick() {
+  if (serverList.PMSAddClick(this, settings) && favouritesChanged) favouritesChanged();
 }
 
 }  // namespace gavrix

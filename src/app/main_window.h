@@ -1,7 +1,7 @@
 // The main window TForm1: the server list, the panes, the button bar and the
-// status bar, the one UDP endpoint and the reply dispatcher. Each subsystem's
-// handlers live in its own folder (scan/, serverlist/, ...); this class holds
-// the controls and the run-time state they share.
+// status bar over the scan session. Each subsystem's handlers live in its own
+// folder (scan/, serverlist/, ...); this class holds the controls, wires them
+// and forwards to the handlers under their names.
 #pragma once
 
 #include <QMainWindow>
@@ -12,10 +12,8 @@
 
 #include "app/main_window_ui.h"
 #include "launch/join_qt.h"
-#include "query/dispatcher.h"
-#include "query/udp_endpoint_qt.h"
-#include "scan/event_loop_driver_qt.h"
-#include "scan/scan_engine.h"
+#include "scan/scan_controller_qt.h"
+#include "scan/scan_session_qt.h"
 #include "serverlist/list_models_qt.h"
 #include "serverlist/server_list_view_qt.h"
 #include "settings/settings_dialog_qt.h"
@@ -26,7 +24,7 @@ struct Settings;
 class IniFile;
 class WebAddress;
 
-class TForm1 : public QMainWindow, public ReplyEvents {
+class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -40,28 +38,14 @@ class TForm1 : public QMainWindow, public ReplyEvents {
   // What the settings dialog works on here.
   SettingsParts settingsParts();
 
-  // The core models come first: the views in ui observe them until ui goes.
-  ServerListModel servers;
-  PaneModel players;
-  PaneModel rules;
+  // The scan session (endpoint, models, dispatcher, engine) comes first: the
+  // views in ui observe its models until ui goes.
+  ScanSession session;
   MainWindowUi ui;
-  UdpEndpoint endpoint;
-  ReplyDispatcher dispatcher;
-  // The scan engine on the window's driver: the run, the refresh, the
-  // favourites tick and the selection's queries send through it.
-  std::unique_ptr<EventLoopDriver> scanDriver;
-  ScanEngine engine;
 
   Settings* settings = nullptr;
   IniFile* ini = nullptr;
   QWidget* settingsDialog = nullptr;
-
-  // Scan run state.
-  bool scanningFlag = false;  // true while a run is in progress
-  bool stopFlag = false;      // set by the stop operation
-  int waitCountdown = 0;      // the Scan button's wait after a run
-  using Listed = HostPort;
-  std::vector<Listed> refreshList;  // servers remembered at the end of a run
 
   // The server list's handlers and their state.
   ServerListController serverList;
@@ -72,22 +56,15 @@ class TForm1 : public QMainWindow, public ReplyEvents {
   // Shortest time between two runs of the message pump, in milliseconds.
   static constexpr int kPumpSpacingMs = EventLoopDriver::kPumpSpacingMs;
 
-  // Seams: sleeps are recorded by tests instead of timed; the message pump.
-  std::function<void(unsigned ms)> sleep;
-  std::function<void()> pump;
-
-  // Reply dispatch.
-  void UDPDataReceived(const QByteArray& bytes, const QString& address, quint16 port);
-
-  // Scan run.
-  void SBScanAllClick();
-  void SBStopClick();
-  void TimerTimer();
-  void NetworkError();
-  void RGClick();
-  void SBRefreshClick();
+  // Scan run (the scan controller's handlers).
+  void SBScanAllClick() { scan.SBScanAllClick(ui.RG->itemIndex()); }
+  void SBStopClick() { scan.SBStopClick(); }
+  void TimerTimer() { scan.TimerTimer(); }
+  void NetworkError() { scan.NetworkError(); }
+  void RGClick() { scan.RGClick(ui.RG->itemIndex()); }
+  void SBRefreshClick() { scan.SBRefreshClick(); }
   void PMSAddClick();
-  void TimerFavTimer();
+  void TimerFavTimer() { scan.TimerFavTimer(); }
 
   // Server list view.
   void LWColumnClick(int column) { serverList.LWColumnClick(column); }
@@ -110,23 +87,13 @@ class TForm1 : public QMainWindow, public ReplyEvents {
   // The auto-connect flag.
   bool autoConnect() const { return join.autoConnect.active(); }
 
-  // ReplyEvents.
-  bool gameShown(GameFlag flag) override;
-  bool scanning() override { return scanningFlag; }
-  void rowCompleted(int row, const std::string& address, uint16_t port, const std::string& playersText) override;
-  bool send(const std::string& host, uint16_t port, Bytes datagram) override;
-  void networkError() override { NetworkError(); }
+  // The scan's run state, its handlers and the window's side of the session.
+  ScanController scan;
 
-  // Sends a query datagram to host and port; false when the send failed. Every
-  // query passes here and is recorded in the dispatcher's query log under the
-  // address it really went to; broadcast marks the local network's broadcast.
-  bool sendQuery(const std::string& host, uint16_t port, Bytes datagram, bool broadcast = false);
   // Sends the Source info query, then the old one when ScanOld is on; false when a send failed.
-  bool sendInfoQueries(const std::string& host, uint16_t port);
+  bool sendInfoQueries(const std::string& host, uint16_t port) { return session.engine.sendInfo(host, port); }
   // The dispatcher and the list texts follow ModernServers and TextCodePage.
   void applyReplyOptions();
-  // The refresh list becomes the rows listed now, in display order.
-  void rememberListed();
   // Shows the settings dialog without blocking this window.
   void showSettingsDialog();
 
@@ -157,12 +124,10 @@ class TForm1 : public QMainWindow, public ReplyEvents {
   void changeEvent(QEvent* event) override;
 
  private:
+  void wireScan();
   void wireServerList();
   void wireShell();
   bool mouseDownPending_ = false;
 };
-
-// The window's scan driver (the scan's folder builds it).
-std::unique_ptr<EventLoopDriver> MakeWindowScanDriver(TForm1& window);
 
 }  // namespace gavrix

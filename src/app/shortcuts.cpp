@@ -2,8 +2,6 @@
 #include "app/shortcuts.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QToolButton>
@@ -13,12 +11,7 @@
 
 namespace gavrix {
 
-QString SelectedServerAddress(const TForm1& form) {
-  const int row = form.selectedRow();
-  if (row < 0) return {};
-  const ServerRow& r = form.servers.row(row);
-  return QString::fromStdString(r.address() + ':' + r.port());
-}
+QString SelectedServerAddress(const TForm1& form) { return form.serverList.selectedAddress(); }
 
 void AddShortcuts(TForm1& form) {
   MainWindowUi& ui = form.ui;
@@ -31,10 +24,7 @@ void AddShortcuts(TForm1& form) {
   ui.PMSCopy->setShortcutContext(Qt::WidgetShortcut);
   ui.PMSCopy->setShortcutVisibleInContextMenu(true);
   ui.LW->addAction(ui.PMSCopy);
-  QObject::connect(ui.PMSCopy, &QAction::triggered, &form, [&form] {
-    const QString address = SelectedServerAddress(form);
-    if (!address.isEmpty()) QGuiApplication::clipboard()->setText(address);
-  });
+  QObject::connect(ui.PMSCopy, &QAction::triggered, &form, [&form] { form.serverList.PMSCopyClick(); });
 
   // Enter on a selected row plays it, as the Play button would while it is enabled.
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {

@@ -177,12 +177,31 @@ TFormAuto::TFormAuto(QWidget* parent) : QDialog(parent) {
   FixDialog(this);
   CentreOnScreen(this);
 
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { emit okClicked(); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { emit chosen(choice()); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { emit cancelClicked(); });
   connect(CBPass, &QCheckBox::toggled, this, [this] { CBPassClick(); });
 }
 
 void TFormAuto::CBPassClick() { EditPass->setEnabled(CBPass->isChecked()); }
+
+void TFormAuto::offer(const QString& address, int maximum, int value) {
+  setWindowTitle(QStringLiteral("Auto connect to ") + address);
+  SPNeed->setRange(0, maximum);
+  SPNeed->setValue(value);
+  show();
+  raise();
+  activateWindow();
+}
+
+AutoChoice TFormAuto::choice() const {
+  AutoChoice c;
+  c.comparison = CB->currentText();
+  c.threshold = SPNeed->value();
+  c.thresholdText = SPNeed->text();
+  c.ask = CBAsk->isChecked();
+  if (EditPass->isEnabled() && !EditPass->text().isEmpty()) c.password = EditPass->text().toStdString();
+  return c;
+}
 
 void TFormAuto::reject() { emit cancelClicked(); }
 

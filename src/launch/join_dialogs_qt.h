@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <functional>
+#include <optional>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -59,6 +62,15 @@ class TFormPass : public QDialog {
   TranslucencySource translucency_;
 };
 
+// What the auto-connect dialog's OK hands to the join controller.
+struct AutoChoice {
+  QString comparison = QStringLiteral("<=");  // "<=" or ">"
+  int threshold = 0;
+  QString thresholdText;  // the threshold as the dialog shows it
+  bool ask = false;       // ask before joining
+  std::optional<std::string> password;  // when the password edit is on and holds a text
+};
+
 class TFormAuto : public QDialog {
   Q_OBJECT
 
@@ -78,9 +90,14 @@ class TFormAuto : public QDialog {
   QLabel* Image1 = nullptr;
 
   void CBPassClick();
+  // Shows the dialog for the server at address, the threshold's range and value preset.
+  void offer(const QString& address, int maximum, int value);
+  // The choice the controls hold now.
+  AutoChoice choice() const;
 
  signals:
-  void okClicked();
+  // OK, with the choice made.
+  void chosen(const AutoChoice& choice);
   void cancelClicked();
   // Closed with the window's close button.
   void closedByButton();

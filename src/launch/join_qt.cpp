@@ -34,7 +34,8 @@ void JoinController::attachDialogs(TFormPass* pass, TFormAuto* autoDialog) {
     connect(pass, &TFormPass::cancelled, this, [this] { PassCancelled(); });
   }
   if (autoDialog) {
-    connect(autoDialog, &TFormAuto::okClicked, this, [this, w] { Guarded(w, [this] { AutoOkClick(); }); });
+    connect(autoDialog, &TFormAuto::chosen, this,
+            [this, w](const AutoChoice& c) { Guarded(w, [this, &c] { AutoOkClick(c); }); });
     connect(autoDialog, &TFormAuto::cancelClicked, this, [this, w] { Guarded(w, [this] { AutoCancelClick(); }); });
     connect(autoDialog, &TFormAuto::closedByButton, this, [this] { AutoClosed(); });
   }
@@ -127,16 +128,11 @@ void JoinController::SBAutoClick() {
   parts_.status(0, QString());
   status(QStringLiteral(" Autoscan disabled"));
   const ServerRow& row = parts_.servers->row(selected);
-  auto_->setWindowTitle(QStringLiteral("Auto connect to ") + Q(row.address()));
   const ThresholdPreset preset = PresetFromPlayers(row.text(kColPlayers));
-  auto_->SPNeed->setRange(0, preset.maximum);
-  auto_->SPNeed->setValue(preset.value);
-  auto_->show();
-  auto_->raise();
-  auto_->activateWindow();
+  auto_->offer(Q(row.address()), preset.maximum, preset.value);
 }
 
-void JoinController::AutoOkClick() {
+void JoinController::AutoOkClick(const AutoChoice& choice) {
   const int selected = parts_.selectedRow();
   if (selected < 0) {
     Boxes().beep();
@@ -148,19 +144,19 @@ void JoinController::AutoOkClick() {
   parts_.refresh->setEnabled(false);
   const ServerRow& row = parts_.servers->row(selected);
   WatchedServer watched{row.address(), row.port()};
-  const int threshold = auto_->SPNeed->value();
-  if (auto_->EditPass->isEnabled() && !auto_->EditPass->text().isEmpty()) {
-    password = GivenPassword{auto_->EditPass->text().toStdString(), watched.address, watched.port};
+  choice_ = choice;
+  if (choice.password) {
+    password = GivenPassword{*choice.password, watched.address, watched.port};
     passwordGiven = true;
   }
   const QString address = Q(watched.address);
-  autoConnect.watch(std::move(watched), threshold);
+  autoConnect.watch(std::move(watched), choice.threshold);
   parts_.timerAuto->start();
   setAutoCaptionRed(true);
   tray_->setCycling(true);
-  auto_->hide();
-  status(QStringLiteral(" Autoconnect to ") + address + QStringLiteral(". Waiting ") + auto_->CB->currentText() +
-         u' ' + auto_->SPNeed->text() + QStringLiteral(" players."));
+  if (auto_) auto_->hide();
+  status(QStringLiteral(" Autoconnect to ") + address + QStringLiteral(". Waiting ") + choice.comparison + u' ' +
+         choice.thresholdText + QStringLiteral(" players."));
 }
 
 void JoinController::AutoCancelClick() {
@@ -189,7 +185,7 @@ void JoinController::TimerAutoTimer() {
 void JoinController::JoinCheck(int row, const std::string& address, const std::string& playersText) {
   // Runs for every listed info reply: nothing is read or built unless a watched server answers.
   if (!autoConnect.active() || address != autoConnect.watched().address) return;
-  const QString comparison = auto_ ? auto_->CB->currentText() : QStringLiteral("<=");
+  const QString comparison = auto_ ? choice_.comparison : QStringLiteral("<=");
   const JoinOutcome check = autoConnect.check(address, PlayerCount(playersText), comparison.toStdString());
   if (check == JoinOutcome::NotWatched) return;
   parts_.play->setEnabled(false);
@@ -198,7 +194,7 @@ void JoinController::JoinCheck(int row, const std::string& address, const std::s
   stopped(AutoStop::Joined);
   parts_.selectRow(row);
   parts_.play->setEnabled(true);
-  if (auto_ && auto_->CBAsk->isChecked()) {
+  if (auto_ && choice_.ask) {
     Boxes().beep();
     if (parts_.window->isVisible()) {
       parts_.window->raise();

@@ -11,6 +11,7 @@
 
 #include "launch/auto_connect.h"
 #include "launch/command_line.h"
+#include "launch/join_dialogs_qt.h"
 
 class QTimer;
 class QToolButton;
@@ -69,7 +70,8 @@ class JoinController : public QObject {
   void JoinCheck(int row, const std::string& address, const std::string& playersText);
 
   // Auto-connect dialog.
-  void AutoOkClick();
+  // OK in the auto-connect dialog: watch the selected row by the choice made there.
+  void AutoOkClick(const AutoChoice& choice);
   void AutoCancelClick();
   void AutoClosed();
   // Password dialog.
@@ -85,6 +87,7 @@ class JoinController : public QObject {
   JoinParts parts_;
   QPointer<TFormPass> pass_;
   QPointer<TFormAuto> auto_;
+  AutoChoice choice_;  // the last OK's choice: the join rule while watching
   Tray* tray_;
 };
 

@@ -14,7 +14,7 @@
 #include "query/reply_buffer.h"
 #include "query/reply_options.h"
 #include "query/server_list.h"
-#include "serverlist/pane.h"
+#include "query/pane.h"
 
 namespace gavrix {
 

@@ -6,17 +6,6 @@
 
 namespace gavrix {
 
-std::optional<uint16_t> PortNumber(const std::string& text) {
-  auto v = TryStrToInt(text);
-  if (!v || *v < 0 || *v > 65535) return std::nullopt;
-  return static_cast<uint16_t>(*v);
-}
-
-bool IsUsablePort(const std::string& text) {
-  const std::optional<uint16_t> port = PortNumber(text);
-  return port && *port > 0;
-}
-
 bool ScanEngine::sendInfo(const std::string& host, uint16_t port, const std::function<void()>& between,
                           bool broadcast) {
   if (!driver_.send(host, port, queries_.sourceInfo(), broadcast)) return false;

@@ -12,19 +12,10 @@
 
 #include "query/datagrams.h"
 #include "scan/ranges.h"
-#include "settings/settings.h"
 #include "util/net_interfaces.h"
+#include "util/ports.h"
 
 namespace gavrix {
-
-// Reads a port text as the scan and the senders do: a decimal number 0 to 65535.
-std::optional<uint16_t> PortNumber(const std::string& text);
-// A port text a scan can use: PortNumber gives 1 to 65535. What the program
-// accepts where a port is entered.
-bool IsUsablePort(const std::string& text);
-
-// A favourite or a refresh entry: host (or address) text and port text as stored.
-using HostPort = Favourite;
 
 // The steps a driver is told of when they are done.
 enum class ScanStep { RunFavourite, Broadcast, RunRange, TickFavourite };

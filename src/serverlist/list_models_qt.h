@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "query/server_list.h"
-#include "serverlist/pane.h"
+#include "query/pane.h"
 #include "util/code_page.h"
 #include "util/list_observer.h"
 

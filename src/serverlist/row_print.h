@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "query/server_list.h"
-#include "serverlist/pane.h"
+#include "query/pane.h"
 
 namespace gavrix {
 

@@ -1,11 +1,15 @@
 // The server list's handlers on the models and controls the window hands over.
 #include "serverlist/server_list_view_qt.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QToolButton>
 
+#include "query/pane.h"
 #include "query/server_list.h"
-#include "scan/scan_engine.h"
-#include "serverlist/pane.h"
+#include "settings/settings.h"
+#include "util/message_box_qt.h"
+#include "util/ports.h"
 #include "widgets/icons_qt.h"
 
 namespace gavrix {
@@ -51,6 +55,38 @@ void ServerListController::LWDblClick() {
 
 void ServerListController::LWPlayersColumnClick(int column) {
   parts_.players->sort(column == 0 ? CompareNick : column == 2 ? CompareTime : CompareFrags);
+}
+
+bool ServerListController::PMSAddClick(QWidget* parent, Settings* settings) {
+  int row = parts_.selectedRow();
+  if (row < 0 || !settings) return false;
+  const std::string address = parts_.servers->row(row).address();
+  const std::string port = parts_.servers->row(row).port();
+  // A GoldSrc reply writes its port text itself: a favourite must be a port a scan can use.
+  if (!IsUsablePort(port)) {
+    Boxes().message(parent, QStringLiteral("Error"), QStringLiteral("Bad port"), BoxIcon::Error);
+    return false;
+  }
+  for (const Favourite& f : settings->favourites) {
+    if (f.host == address && f.port == port) {
+      Boxes().message(parent, QStringLiteral("Error"), QStringLiteral("This address is already exist"), BoxIcon::Error);
+      return false;
+    }
+  }
+  settings->favourites.push_back({address, port});
+  return true;
+}
+
+QString ServerListController::selectedAddress() const {
+  const int row = parts_.selectedRow();
+  if (row < 0) return {};
+  const ServerRow& r = parts_.servers->row(row);
+  return QString::fromStdString(r.address() + ':' + r.port());
+}
+
+void ServerListController::PMSCopyClick() const {
+  const QString address = selectedAddress();
+  if (!address.isEmpty()) QGuiApplication::clipboard()->setText(address);
 }
 
 }  // namespace gavrix

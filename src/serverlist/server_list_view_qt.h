@@ -1,6 +1,7 @@
 // How the user works with the server list: ordering by a column, selecting a
 // row (which asks that server for its players and rules), clicks, double
-// clicks and the players pane's order. The main window hands it the models,
+// clicks, the players pane's order, adding a row to the favourites and
+// copying its address. The main window hands it the models,
 // controls and operations it works on.
 #pragma once
 
@@ -10,11 +11,13 @@
 #include <string>
 
 class QToolButton;
+class QWidget;
 
 namespace gavrix {
 
 class PaneModel;
 class ServerListModel;
+struct Settings;
 
 struct ServerListParts {
   ServerListModel* servers = nullptr;
@@ -44,6 +47,13 @@ class ServerListController {
   void LWClick();
   void LWDblClick();
   void LWPlayersColumnClick(int column);
+  // "Add to favourites": the selected row's address and port join the
+  // favourites; false when nothing was added (a box says why).
+  bool PMSAddClick(QWidget* parent, Settings* settings);
+  // "Copy address": the selected row's address:port; empty when no row is selected.
+  QString selectedAddress() const;
+  // Puts the selected row's address:port on the clipboard.
+  void PMSCopyClick() const;
 
  private:
   ServerListParts parts_;

@@ -8,6 +8,7 @@
 
 #include "query/catalogue.h"
 #include "settings/ini_file.h"
+#include "util/ports.h"
 
 namespace gavrix {
 
@@ -45,10 +46,8 @@ struct ScanRange {
   bool operator==(const ScanRange&) const = default;
 };
 
-struct Favourite {
-  std::string host, port;
-  bool operator==(const Favourite&) const = default;
-};
+// A favourite server: host text and port text as stored.
+using Favourite = HostPort;
 
 // Field names follow the file's keys. A default-built Settings holds the values
 // of a missing file.

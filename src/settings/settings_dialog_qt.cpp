@@ -23,8 +23,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "scan/broadcast.h"
-#include "scan/scan_engine.h"
 #include "util/code_page.h"
 #include "util/message_box_qt.h"
 #include "util/text.h"

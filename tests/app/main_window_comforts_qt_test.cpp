@@ -40,11 +40,11 @@ struct Comforts : ::testing::Test {
   }
   void Row(const std::string& name, const std::string& address, const std::string& port, const std::string& map,
            int access) {
-    const int r = w.servers.append("CSS", 3);
+    const int r = w.session.servers.append("CSS", 3);
     for (const std::string& t : {name, address, port, std::string("17"), map, std::string("1/10"), std::string("LIN"),
                                  std::string()})
-      w.servers.appendSub(r, t);
-    w.servers.setAccessIcon(r, access);
+      w.session.servers.appendSub(r, t);
+    w.session.servers.setAccessIcon(r, access);
   }
   // The tooltip a pause of the mouse over pos of a list's viewport shows; empty for none.
   static QString TipAt(QWidget* viewport, QPoint pos) {

@@ -32,9 +32,9 @@ TEST(MainWindow, ListsAServerAndAnswersItsChallenge) {
   });
   fakes.start();
   TForm1 w(0);
-  ASSERT_TRUE(w.sendQuery("127.0.0.41", fakes.port(s), w.dispatcher.queries().sourceInfo()));
-  ASSERT_TRUE(PumpUntil([&] { return w.servers.size() == 1; }));
-  const ServerRow& row = w.servers.row(0);
+  ASSERT_TRUE(w.session.sendQuery("127.0.0.41", fakes.port(s), w.session.dispatcher.queries().sourceInfo()));
+  ASSERT_TRUE(PumpUntil([&] { return w.session.servers.size() == 1; }));
+  const ServerRow& row = w.session.servers.row(0);
   std::vector<std::string> cols;
   for (int c = 0; c < kColumnCount; ++c) cols.push_back(row.text(c));
   EXPECT_EQ(cols, (std::vector<std::string>{"CSS", "Loopback arena", "127.0.0.41", std::to_string(fakes.port(s)), "17",
@@ -52,7 +52,7 @@ TEST(MainWindow, ListsAServerAndAnswersItsChallenge) {
 
   // A rules query draws a challenge; the answer is the two 9-byte queries.
   fakes.clearReceived();
-  ASSERT_TRUE(w.sendQuery("127.0.0.41", fakes.port(s), w.dispatcher.queries().sourceRules()));
+  ASSERT_TRUE(w.session.sendQuery("127.0.0.41", fakes.port(s), w.session.dispatcher.queries().sourceRules()));
   ASSERT_TRUE(PumpUntil([&] { return fakes.count() == 3; }));
   auto got = fakes.receivedBy(s);
   EXPECT_EQ(got[1].bytes, (Datagram{0xFF, 0xFF, 0xFF, 0xFF, 'U', 0xDE, 0xAD, 0xBE, 0xEF}));
@@ -69,8 +69,8 @@ TEST(MainWindow, ConversionErrorsGoToTheStandardErrorBox) {
   fakes.start();
   TForm1 w(0);
   for (int i = 0; i < 2; ++i) {
-    w.sendQuery("127.0.0.42", fakes.port(s), w.dispatcher.queries().sourceInfo());
-    ASSERT_TRUE(PumpUntil([&] { return w.servers.size() == i + 1; }));
+    w.session.sendQuery("127.0.0.42", fakes.port(s), w.session.dispatcher.queries().sourceInfo());
+    ASSERT_TRUE(PumpUntil([&] { return w.session.servers.size() == i + 1; }));
   }
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Gavrix_v1.99 beta"));

@@ -21,7 +21,7 @@
 #include "app/main_window_ui.h"
 #include "query/server_list.h"
 #include "serverlist/list_models_qt.h"
-#include "serverlist/pane.h"
+#include "query/pane.h"
 
 namespace gavrix {
 namespace {

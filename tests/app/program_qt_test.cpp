@@ -172,9 +172,9 @@ TEST(Program, ExitDuringAScanStopsItAndTheNextExitEnds) {
   TForm1& main = run.main();
   main.show();
   bool exitedDuringScan = false, shownAfterFirstExit = false;
-  const auto pump = main.pump;
-  main.pump = [&] {
-    if (!exitedDuringScan && main.scanningFlag) {
+  const auto pump = main.session.pump;
+  main.session.pump = [&] {
+    if (!exitedDuringScan && main.scan.scanningFlag) {
       exitedDuringScan = true;
       main.ui.Exit1->trigger();
       shownAfterFirstExit = main.isVisible();
@@ -184,8 +184,8 @@ TEST(Program, ExitDuringAScanStopsItAndTheNextExitEnds) {
   main.ui.SBScanAll->click();
   EXPECT_TRUE(exitedDuringScan);
   EXPECT_TRUE(shownAfterFirstExit);
-  EXPECT_TRUE(main.stopFlag);
-  EXPECT_FALSE(main.scanningFlag);
+  EXPECT_TRUE(main.scan.stopFlag);
+  EXPECT_FALSE(main.scan.scanningFlag);
   EXPECT_EQ(main.ui.SBar->panelText(0), L(" Scan stoped."));
   main.ui.Exit1->trigger();
   EXPECT_FALSE(main.isVisible());
@@ -198,9 +198,9 @@ TEST(Program, EndSignalStopsAScanClosesTheWindowAndTheSettingsAreSaved) {
   TForm1& main = run.main();
   main.show();
   bool raised = false;
-  const auto pump = main.pump;
-  main.pump = [&] {
-    if (!raised && main.scanningFlag) {
+  const auto pump = main.session.pump;
+  main.session.pump = [&] {
+    if (!raised && main.scan.scanningFlag) {
       raised = true;
       ::raise(SIGTERM);  // handled on the event loop, not here
     }
@@ -208,7 +208,7 @@ TEST(Program, EndSignalStopsAScanClosesTheWindowAndTheSettingsAreSaved) {
   };
   main.ui.SBScanAll->click();
   EXPECT_TRUE(raised);
-  EXPECT_TRUE(main.stopFlag);
+  EXPECT_TRUE(main.scan.stopFlag);
   ASSERT_TRUE(PumpUntil([&] { return !main.isVisible(); }));
   run.program.reset();
   EXPECT_NE(run.saved().find("Width=730"), std::string::npos);

@@ -88,24 +88,24 @@ struct Join : ::testing::Test {
     w->show();
   }
   void TearDown() override {
-    if (w) w->endpoint.close();
+    if (w) w->session.endpoint.close();
   }
 
   // A row as a decoder completes it.
   int AddRow(const std::string& code, const std::string& address, const std::string& port, int mark,
              const std::string& players = "3/16") {
-    int r = w->servers.append(code, 0);
+    int r = w->session.servers.append(code, 0);
     for (const std::string& s : {std::string("name"), address, port, std::string("7"), std::string("map"), players,
                                  std::string("LIN"), std::string()})
-      w->servers.appendSub(r, s);
-    w->servers.setAccessIcon(r, mark);
+      w->session.servers.appendSub(r, s);
+    w->session.servers.setAccessIcon(r, mark);
     return r;
   }
   // Lists a fake server by asking it as the window does.
   void List(int server) {
-    int before = w->servers.size();
+    int before = w->session.servers.size();
     ASSERT_TRUE(w->sendInfoQueries(fakes.address(server), fakes.port(server)));
-    bool listed = PumpUntil([&] { return w->servers.size() > before; });
+    bool listed = PumpUntil([&] { return w->session.servers.size() > before; });
     ASSERT_TRUE(listed);
   }
   // Starts watching the selected row: Auto, then OK with the given comparison and threshold.
@@ -341,13 +341,13 @@ TEST_F(Join, TheJoinAsksAndActsOnTheRowOfTheReplyThatMetIt) {
 
   // A reply that arrives while the question is open is listed meanwhile.
   auto listedFrom = [this](const std::string& address) {
-    for (int i = 0; i < w->servers.size(); ++i)
-      if (w->servers.row(i).address() == address) return true;
+    for (int i = 0; i < w->session.servers.size(); ++i)
+      if (w->session.servers.row(i).address() == address) return true;
     return false;
   };
   bool listedDuringBox = false;
   boxes.onBox = [this, third, &listedDuringBox, listedFrom] {
-    fakes.sendFrom(third, "127.0.0.1", w->endpoint.localPort(), Build(Server(3)));
+    fakes.sendFrom(third, "127.0.0.1", w->session.endpoint.localPort(), Build(Server(3)));
     listedDuringBox = PumpUntil([&] { return listedFrom("127.4.0.9"); });
   };
   boxes.answers = {false};
@@ -364,8 +364,8 @@ TEST_F(Join, TheJoinAsksAndActsOnTheRowOfTheReplyThatMetIt) {
   EXPECT_FALSE(CaptionRed());
   // The selected row is the watched server's, although another row came first.
   ASSERT_GE(w->selectedRow(), 0);
-  EXPECT_EQ(w->servers.row(0).address(), "127.4.0.4");
-  EXPECT_EQ(w->servers.row(w->selectedRow()).address(), "127.4.0.3");
+  EXPECT_EQ(w->session.servers.row(0).address(), "127.4.0.4");
+  EXPECT_EQ(w->session.servers.row(w->selectedRow()).address(), "127.4.0.3");
 
   // Yes this time: the client joins the replying server.
   boxes.onBox = nullptr;
@@ -454,11 +454,11 @@ TEST_F(Join, StopsByTheUserByPlayAndTheDialogsButtons) {
 TEST_F(Join, RefreshIsEnabledByACompletedRowOnlyOutsideAScan) {
   int s = fakes.add("127.4.0.8", 0, AnswerInfo(Build(Server(1))));
   Make();
-  w->scanningFlag = true;
+  w->scan.scanningFlag = true;
   List(s);
   EXPECT_FALSE(w->ui.SBRefresh->isEnabled());
-  w->scanningFlag = false;
-  w->servers.clear();
+  w->scan.scanningFlag = false;
+  w->session.servers.clear();
   List(s);
   EXPECT_TRUE(w->ui.SBRefresh->isEnabled());
 }

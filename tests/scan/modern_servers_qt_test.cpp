@@ -91,9 +91,9 @@ struct TodaysServers : ::testing::Test {
     w = std::make_unique<TForm1>(0);
     w->attachSettings(&settings, nullptr, &dialog);
     w->ui.RG->setItemIndex(kScanGamePort);
-    w->sleep = [](unsigned) {};
-    w->pump = [] { QCoreApplication::processEvents(); };
-    w->endpoint.setResolver([](const QString& name) -> std::optional<QHostAddress> {
+    w->session.sleep = [](unsigned) {};
+    w->session.pump = [] { QCoreApplication::processEvents(); };
+    w->session.endpoint.setResolver([](const QString& name) -> std::optional<QHostAddress> {
       if (name == QStringLiteral("fav.local")) return QHostAddress(QStringLiteral("127.3.9.1"));
       return std::nullopt;
     });
@@ -119,30 +119,30 @@ TEST_F(TodaysServers, ChallengingServersAreListedByEverySenderAndThePanesFollowT
 
   // Scan: favourite (by host name), broadcast, range.
   w->SBScanAllClick();
-  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 4; }));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(w->servers.row(i).text(0), "TF2");
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 4; }));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(w->session.servers.row(i).text(0), "TF2");
   // An info challenge asks for nothing else: the panes stay empty.
   Pump(50);
   EXPECT_EQ(Received('U') + Received('V'), 0u);
-  EXPECT_EQ(w->players.size() + w->rules.size(), 0);
-  EXPECT_TRUE(w->dispatcher.queryLog().lastInfoSent("127.3.9.1", fakes.port(fav)));
+  EXPECT_EQ(w->session.players.size() + w->session.rules.size(), 0);
+  EXPECT_TRUE(w->session.dispatcher.queryLog().lastInfoSent("127.3.9.1", fakes.port(fav)));
 
   // Refresh.
   w->SBRefreshClick();
-  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 4; }));
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 4; }));
 
   // Favourites tick.
   w->ui.SBScanAll->setEnabled(true);
   w->TimerFavTimer();
-  EXPECT_EQ(w->servers.size(), 0);
-  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 1; }));
-  EXPECT_EQ(w->servers.row(0).text(1), "favourite");
+  EXPECT_EQ(w->session.servers.size(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 1; }));
+  EXPECT_EQ(w->session.servers.row(0).text(1), "favourite");
 
   // Selecting the row: the challenge of the players and rules queries gets the
   // classic answer, and the split replies fill both panes.
   w->selectRow(0);
-  ASSERT_TRUE(PumpUntil([&] { return w->rules.size() == 300 && w->players.size() == 40; }));
-  EXPECT_EQ(w->rules.row(299).caption, "rule299");
+  ASSERT_TRUE(PumpUntil([&] { return w->session.rules.size() == 300 && w->session.players.size() == 40; }));
+  EXPECT_EQ(w->session.rules.row(299).caption, "rule299");
 }
 
 // Records the game starts instead of starting anything.
@@ -165,7 +165,7 @@ TEST_F(TodaysServers, AutoConnectPollsAServerThatDemandsTheChallenge) {
   w->join.attachDialogs(&pass, &autoDialog);
   w->ui.TimerAuto->setInterval(40);
   ASSERT_TRUE(w->sendInfoQueries("127.3.3.1", fakes.port(s)));
-  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 1; }));
   w->selectRow(0);
   // Watch for at most 9 players: the server has 5, so the first answered poll joins.
   w->SBAutoClick();
@@ -194,7 +194,7 @@ TEST_F(TodaysServers, SwitchOffKeepsTheClassicAnswerAndListsNothing) {
   // The info challenge is answered with the 9-byte players and rules queries.
   ASSERT_TRUE(PumpUntil([&] { return Received('U') == 1 && Received('V') == 1; }));
   Pump(50);
-  EXPECT_EQ(w->servers.size(), 0);
+  EXPECT_EQ(w->session.servers.size(), 0);
   for (const auto& r : fakes.received()) {
     if (r.bytes[4] == 'U' || r.bytes[4] == 'V') {
       EXPECT_EQ(r.bytes.size(), 9u);
@@ -209,13 +209,13 @@ TEST_F(TodaysServers, AChallengingServerIsListedThroughJunkFromItsAddress) {
   settings.ranges = {{true, "127.3.2.1", "127.3.2.1"}};
   Make();
   w->SBScanAllClick();
-  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 1; }, 5000));
-  EXPECT_EQ(w->servers.row(0).text(kColName), "behind junk");
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 1; }, 5000));
+  EXPECT_EQ(w->session.servers.row(0).text(kColName), "behind junk");
   // The endpoint asked for room for such storms.
   std::ifstream limit("/proc/sys/net/core/rmem_max");
   int most = 0;
   limit >> most;
-  EXPECT_GE(w->endpoint.receiveBufferBytes(), std::min(UdpEndpoint::kReceiveBuffer, most));
+  EXPECT_GE(w->session.endpoint.receiveBufferBytes(), std::min(UdpEndpoint::kReceiveBuffer, most));
 }
 
 }  // namespace

@@ -50,10 +50,10 @@ struct Ping : ::testing::Test {
     w = std::make_unique<TForm1>(0);
     w->attachSettings(&settings, nullptr, &dialog);
     w->ui.RG->setItemIndex(kScanGamePort);
-    w->sleep = [](unsigned) {};
+    w->session.sleep = [](unsigned) {};
     // In the wide run, a program busy between a query and the reading of its
     // reply: whenever a server has just been queried, 100 ms of other work come first.
-    w->pump = [this] {
+    w->session.pump = [this] {
       ++pumps;
       if (busy && fakes.count() != seen) {
         seen = fakes.count();
@@ -67,12 +67,12 @@ struct Ping : ::testing::Test {
   // Runs a scan of the range; the ping of every answering server by address.
   std::map<std::string, int> Run(const std::string& from, const std::string& to, size_t expected) {
     settings.ranges = {{true, from, to}};
-    w->waitCountdown = 0;
+    w->scan.waitCountdown = 0;
     w->ui.SBScanAll->setEnabled(true);
     w->SBScanAllClick();
-    EXPECT_TRUE(PumpUntil([&] { return !w->scanningFlag && static_cast<size_t>(w->servers.size()) == expected; }, 20000));
+    EXPECT_TRUE(PumpUntil([&] { return !w->scan.scanningFlag && static_cast<size_t>(w->session.servers.size()) == expected; }, 20000));
     std::map<std::string, int> pings;
-    for (int i = 0; i < w->servers.size(); ++i) pings[w->servers.row(i).address()] = w->servers.row(i).ping;
+    for (int i = 0; i < w->session.servers.size(); ++i) pings[w->session.servers.row(i).address()] = w->session.servers.row(i).ping;
     return pings;
   }
 };

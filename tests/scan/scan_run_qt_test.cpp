@@ -67,13 +67,13 @@ struct Scan : ::testing::Test {
     w = std::make_unique<TForm1>(0);
     w->attachSettings(&settings, nullptr, &dialog);
     w->ui.RG->setItemIndex(kScanGamePort);
-    w->sleep = [this](unsigned ms) { sleeps.push_back(ms); };
-    w->pump = [this] {
+    w->session.sleep = [this](unsigned ms) { sleeps.push_back(ms); };
+    w->session.pump = [this] {
       ++pumps;
       if (onPump) onPump();
       QCoreApplication::processEvents();
     };
-    w->endpoint.setResolver([](const QString& name) -> std::optional<QHostAddress> {
+    w->session.endpoint.setResolver([](const QString& name) -> std::optional<QHostAddress> {
       if (name == QStringLiteral("fav.local")) return QHostAddress(QStringLiteral("127.2.9.1"));
       return std::nullopt;
     });
@@ -93,7 +93,7 @@ TEST_F(Scan, FavouritesThenBroadcastThenRangesInOrder) {
   settings.ranges = {{true, "127.2.1.1", "127.2.1.3"}, {false, "127.2.1.1", "127.2.1.1"}};
   Make();
   w->SBScanAllClick();
-  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 4 && fakes.count() == 10; }));
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 4 && fakes.count() == 10; }));
   auto got = fakes.received();
   ASSERT_EQ(got.size(), 10u);  // two datagrams per target, broadcast included
   std::vector<int> order;
@@ -108,13 +108,13 @@ TEST_F(Scan, FavouritesThenBroadcastThenRangesInOrder) {
   EXPECT_EQ(w->ui.Gauge->maxValue(), 4);  // the broadcast is not counted
   EXPECT_EQ(w->ui.Gauge->progress(), 4);
   EXPECT_EQ(pumps, 3 + 1 + 3);  // counting the ranges, then once per target
-  for (int i = 0; i < w->servers.size(); ++i) EXPECT_GE(w->servers.row(i).ping, 0) << i;  // the Ping column
+  for (int i = 0; i < w->session.servers.size(); ++i) EXPECT_GE(w->session.servers.row(i).ping, 0) << i;  // the Ping column
   // Waiting: Scan disabled, Stop disabled, Refresh enabled, port choice enabled.
   EXPECT_FALSE(w->ui.SBScanAll->isEnabled());
   EXPECT_FALSE(w->ui.SBStop->isEnabled());
   EXPECT_TRUE(w->ui.RG->isEnabled());
   EXPECT_TRUE(w->ui.Timer->isActive());
-  EXPECT_FALSE(w->scanningFlag);
+  EXPECT_FALSE(w->scan.scanningFlag);
 }
 
 TEST_F(Scan, BroadcastGoesToEveryListedPortOfEveryAttachedNetwork) {
@@ -247,7 +247,7 @@ TEST_F(Scan, StopDuringTheCountAndDuringTheSends) {
   EXPECT_EQ(Panel(1), QStringLiteral("0"));  // the target that noticed the stop is not counted
   ASSERT_TRUE(PumpUntil([&] { return fakes.count() == 1; }));
   EXPECT_EQ(fakes.received()[0].server, 0);
-  EXPECT_FALSE(w->scanningFlag);
+  EXPECT_FALSE(w->scan.scanningFlag);
   EXPECT_TRUE(w->ui.Timer->isActive());
   // During the sends: stop at the second target's pump.
   fakes.clearReceived();
@@ -313,11 +313,11 @@ TEST_F(Scan, WaitCountdownCaptions) {
   ASSERT_EQ(w->ui.SBScanAll->text(), QStringLiteral("Wait 3"));
   w->SBScanAllClick();
   EXPECT_EQ(w->ui.SBScanAll->text(), QStringLiteral("Scan"));
-  EXPECT_EQ(w->waitCountdown, 3);
+  EXPECT_EQ(w->scan.waitCountdown, 3);
   // While auto-connect holds the button it stays disabled after the countdown.
   w->ui.SBScanAll->setEnabled(false);
   w->join.autoConnect.watch({"127.0.0.1", "27015"}, 0);
-  w->waitCountdown = 0;
+  w->scan.waitCountdown = 0;
   w->TimerTimer();
   EXPECT_FALSE(w->ui.SBScanAll->isEnabled());
 }
@@ -325,15 +325,15 @@ TEST_F(Scan, WaitCountdownCaptions) {
 TEST_F(Scan, RunEmptiesTheListAndThePlayersPaneOnly) {
   settings.ranges = {{false, "127.2.11.1", "127.2.11.1"}};
   Make();
-  int r = w->servers.append("CSS", 3);
-  w->servers.appendSub(r, "x");
+  int r = w->session.servers.append("CSS", 3);
+  w->session.servers.appendSub(r, "x");
   w->selectRow(0);
-  w->players.append("p", "1");
-  w->rules.append("sv_gravity", "800");
+  w->session.players.append("p", "1");
+  w->session.rules.append("sv_gravity", "800");
   w->SBScanAllClick();
-  EXPECT_EQ(w->servers.size(), 0);
-  EXPECT_EQ(w->players.size(), 0);
-  EXPECT_EQ(w->rules.size(), 1);
+  EXPECT_EQ(w->session.servers.size(), 0);
+  EXPECT_EQ(w->session.players.size(), 0);
+  EXPECT_EQ(w->session.rules.size(), 1);
   EXPECT_FALSE(w->ui.SBPlay->isEnabled());
 }
 
@@ -343,7 +343,7 @@ TEST_F(Scan, RefreshQueriesTheRememberedServers) {
   settings.ranges = {{true, "127.2.8.1", "127.2.8.3"}};
   Make();
   w->SBScanAllClick();
-  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 3; }));
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 3; }));
   // One server stops answering: the next refresh still asks all three.
   fakes.setResponder(1, nullptr);
   fakes.clearReceived();
@@ -351,20 +351,20 @@ TEST_F(Scan, RefreshQueriesTheRememberedServers) {
   w->SBRefreshClick();
   EXPECT_EQ(sleeps, std::vector<unsigned>{300});
   EXPECT_EQ(Panel(0), QStringLiteral(" Refresh complete"));
-  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 2 && fakes.count() == 3; }));
-  EXPECT_EQ(w->refreshList.size(), 3u);
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 2 && fakes.count() == 3; }));
+  EXPECT_EQ(w->scan.refreshList.size(), 3u);
   Pump(30);
-  EXPECT_EQ(w->servers.size(), 2);
+  EXPECT_EQ(w->session.servers.size(), 2);
   // A list grown beyond the refresh list replaces it, in display order.
-  w->refreshList.resize(1);
+  w->scan.refreshList.resize(1);
   fakes.clearReceived();
   w->SBRefreshClick();
-  ASSERT_EQ(w->refreshList.size(), 2u);
+  ASSERT_EQ(w->scan.refreshList.size(), 2u);
   ASSERT_TRUE(PumpUntil([&] { return fakes.count() == 2; }));
   // An entry with a bad port is a network error; the others are still queried.
-  w->refreshList = {{"127.2.8.1", "bad"}, {"127.2.8.3", std::to_string(port)}};
+  w->scan.refreshList = {{"127.2.8.1", "bad"}, {"127.2.8.3", std::to_string(port)}};
   fakes.clearReceived();
-  w->servers.clear();
+  w->session.servers.clear();
   w->SBRefreshClick();
   EXPECT_EQ(Panel(2), QStringLiteral(" Network error..."));
   ASSERT_TRUE(PumpUntil([&] { return fakes.count() == 1; }));
@@ -374,10 +374,10 @@ TEST_F(Scan, RefreshQueriesTheRememberedServers) {
 TEST_F(Scan, AFavouriteFromTheListNeedsAUsablePort) {
   Make();
   for (const char* port : {"q1", "0", "70000", ""}) {
-    w->servers.clear();
-    int r = w->servers.append("1.6", 0);
+    w->session.servers.clear();
+    int r = w->session.servers.append("1.6", 0);
     for (const std::string& sub : {std::string("name"), std::string("127.2.12.1"), std::string(port)})
-      w->servers.appendSub(r, sub);
+      w->session.servers.appendSub(r, sub);
     w->selectRow(0);
     boxes.shown.clear();
     w->PMSAddClick();
@@ -392,8 +392,8 @@ TEST_F(Scan, FavouritesAddAndAutoScanTick) {
   int a = fakes.add("127.2.10.1", 0, AnswerInfo(Build(Named("a"))));
   int b = fakes.add("127.2.10.2", 0, AnswerInfo(Build(Named("b"))));
   Make();
-  w->sendQuery("127.2.10.1", fakes.port(a), w->dispatcher.queries().sourceInfo());
-  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 1; }));
+  w->session.sendQuery("127.2.10.1", fakes.port(a), w->session.dispatcher.queries().sourceInfo());
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 1; }));
   w->selectRow(0);
   int changed = 0;
   w->favouritesChanged = [&] { ++changed; };
@@ -413,12 +413,12 @@ TEST_F(Scan, FavouritesAddAndAutoScanTick) {
   w->TimerFavTimer();
   EXPECT_EQ(Panel(0), QStringLiteral(" Autoscan..."));
   EXPECT_EQ(w->ui.TimerFav->interval(), 7000);
-  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 2; }));
   // With the Scan button held (auto-connect) a tick only empties the list.
   w->ui.SBScanAll->setEnabled(false);
   fakes.clearReceived();
   w->TimerFavTimer();
-  EXPECT_EQ(w->servers.size(), 0);
+  EXPECT_EQ(w->session.servers.size(), 0);
   Pump(30);
   EXPECT_EQ(fakes.count(), 0u);
 }
@@ -435,7 +435,7 @@ TEST_F(Scan, FavouritesTickDuringARunOrItsWaitIsSkipped) {
   // Ticks while the run sends: after its first target, and once rows are listed.
   int ticks = 0;
   onPump = [&] {
-    if (!w->scanningFlag || w->ui.Gauge->progress() == 0) return;
+    if (!w->scan.scanningFlag || w->ui.Gauge->progress() == 0) return;
     settings.favourites = {{"127.2.13.1", std::to_string(fakes.port(fav))}};
     w->TimerFavTimer();
     settings.favourites.clear();
@@ -444,19 +444,19 @@ TEST_F(Scan, FavouritesTickDuringARunOrItsWaitIsSkipped) {
   w->SBScanAllClick();
   onPump = nullptr;
   EXPECT_EQ(ticks, 3);
-  ASSERT_TRUE(PumpUntil([&] { return w->servers.size() == 3; }));
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 3; }));
   // Then in the wait countdown, the Scan button disabled.
   settings.favourites = {{"127.2.13.1", std::to_string(fakes.port(fav))}};
   ASSERT_TRUE(w->ui.Timer->isActive());
   ASSERT_FALSE(w->ui.SBScanAll->isEnabled());
   const QString panel = Panel(0);
   w->TimerFavTimer();
-  EXPECT_EQ(w->servers.size(), 3);
+  EXPECT_EQ(w->session.servers.size(), 3);
   EXPECT_EQ(Panel(0), panel);
   EXPECT_EQ(w->ui.TimerFav->interval(), 200);
   Pump(30);
   EXPECT_TRUE(fakes.receivedBy(fav).empty());
-  EXPECT_EQ(w->servers.size(), 3);
+  EXPECT_EQ(w->session.servers.size(), 3);
   EXPECT_EQ(Panel(0), QStringLiteral(" Scan complete"));
 }
 

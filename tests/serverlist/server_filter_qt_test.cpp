@@ -74,8 +74,8 @@ TEST(ServerFilterProxy, HidesRowsOnlyInTheViewAndCountsThem) {
   EXPECT_GE(counts.count(), 2);
 
   // The list's own order moves the shown rows with it.
-  list.sortByColumn(kColPlayers);
-  EXPECT_EQ(ShownNames(proxy), (Names{"Alpha dust", "Gamma dust", "Delta dust"}));
+  list.sortByColumn(kColPlayers, true);  // most players first
+  EXPECT_EQ(ShownNames(proxy), (Names{"Gamma dust", "Delta dust", "Alpha dust"}));
   list.sortByColumn(kColName);
   EXPECT_EQ(ShownNames(proxy), (Names{"Alpha dust", "Delta dust", "Gamma dust"}));
 

@@ -35,21 +35,21 @@ struct View : ::testing::Test {
     fakes.start();
     w = std::make_unique<TForm1>(0);
     w->attachSettings(&settings, nullptr, nullptr);
-    w->sleep = [this](unsigned ms) { sleeps.push_back(ms); };
+    w->session.sleep = [this](unsigned ms) { sleeps.push_back(ms); };
     w->resize(900, 400);
     w->show();
   }
   // A complete row as the decoders leave it.
   void Row(const std::string& game, int icon, const std::string& name, const std::string& address,
            const std::string& port, const std::string& players = "1/10", const std::string& pt = "47") {
-    int r = w->servers.append(game, icon);
+    int r = w->session.servers.append(game, icon);
     for (const std::string& t : {name, address, port, pt, std::string("de_dust"), players,
                                  std::string("LIN"), std::string()})
-      w->servers.appendSub(r, t);
+      w->session.servers.appendSub(r, t);
   }
   std::vector<std::string> Column(int c) {
     std::vector<std::string> out;
-    for (int i = 0; i < w->servers.size(); ++i) out.push_back(w->servers.row(i).text(c));
+    for (int i = 0; i < w->session.servers.size(); ++i) out.push_back(w->session.servers.row(i).text(c));
     return out;
   }
   QPoint RowCenter(int row) { return w->ui.LW->visualRect(w->ui.LW->model()->index(row, 1)).center(); }
@@ -94,7 +94,7 @@ TEST_F(View, RepliesAfterASortGoToTheirPlace) {
     s.players = r.players;
     s.maxPlayers = 20;
     const Datagram g = Build(s);
-    w->dispatcher.UDPDataReceived(g.data(), g.size(), r.address, 27015);
+    w->session.dispatcher.UDPDataReceived(g.data(), g.size(), r.address, 27015);
   }
   EXPECT_EQ(Column(kColPlayers), (std::vector<std::string>{"12/20", "12/20", "7/20", "5/20", "0/20"}));
   // Equal rows keep their arrival order.
@@ -148,7 +148,7 @@ TEST_F(View, GamePictureFollowsTheRowIcon) {
   Make();
   struct Case { int icon, picture; } cases[] = {{22, 11}, {2, 2}, {18, 7}, {19, 8}, {20, 9}, {21, 10}, {0, 0}, {6, 6}};
   for (const auto& c : cases) {
-    w->servers.clear();
+    w->session.servers.clear();
     Row("X", c.icon, "x", "127.3.2.1", "0");
     w->selectRow(0);
     EXPECT_EQ(w->ui.Image->pixmap().toImage(), GamePicture(c.picture).toImage()) << "icon " << c.icon;
@@ -177,14 +177,14 @@ TEST_F(View, ClicksOnTheListAndThePopupRule) {
   contextMenu(RowCenter(0));
   EXPECT_FALSE(w->ui.PMServers->isVisible());
   // A left click on the empty part leaves no row selected and resets the details.
-  w->players.append("p", "1");
+  w->session.players.append("p", "1");
   QPoint empty(10, vp->height() - 5);
   QTest::mouseClick(vp, Qt::LeftButton, {}, empty);
   ASSERT_TRUE(PumpUntil([&] { return !w->ui.SBPlay->isEnabled(); }));
   EXPECT_EQ(w->selectedRow(), -1);
   EXPECT_FALSE(w->ui.SBAuto->isEnabled());
   EXPECT_TRUE(w->ui.Image->pixmap().isNull());
-  EXPECT_EQ(w->players.size(), 0);
+  EXPECT_EQ(w->session.players.size(), 0);
   // A right press that leaves no row selected opens nothing.
   QTest::mousePress(vp, Qt::RightButton, {}, empty);
   contextMenu(empty);
@@ -198,26 +198,26 @@ TEST_F(View, ClicksOnTheListAndThePopupRule) {
 
 TEST_F(View, PlayersPaneOrders) {
   Make();
-  w->players.append("charlie", "9");
-  w->players.append("alpha", "-1");
-  w->players.append("Bravo", "10");
+  w->session.players.append("charlie", "9");
+  w->session.players.append("alpha", "-1");
+  w->session.players.append("Bravo", "10");
   w->LWPlayersColumnClick(0);
-  EXPECT_EQ(w->players.row(0).caption, "alpha");
-  EXPECT_EQ(w->players.row(1).caption, "Bravo");
-  EXPECT_EQ(w->players.row(2).caption, "charlie");
+  EXPECT_EQ(w->session.players.row(0).caption, "alpha");
+  EXPECT_EQ(w->session.players.row(1).caption, "Bravo");
+  EXPECT_EQ(w->session.players.row(2).caption, "charlie");
   w->LWPlayersColumnClick(1);
-  EXPECT_EQ(w->players.row(0).value, "10");
-  EXPECT_EQ(w->players.row(1).value, "9");
-  EXPECT_EQ(w->players.row(2).value, "-1");
+  EXPECT_EQ(w->session.players.row(0).value, "10");
+  EXPECT_EQ(w->session.players.row(1).value, "9");
+  EXPECT_EQ(w->session.players.row(2).value, "-1");
   // Time, the third column: longest connected first, by number ("10:00:00" after "9:59:59" as text).
-  w->players.clear();
-  w->players.append("short", "1", 35999);
-  w->players.append("unknown", "1");
-  w->players.append("long", "1", 36000);
-  w->players.append("mid", "1", 61);
+  w->session.players.clear();
+  w->session.players.append("short", "1", 35999);
+  w->session.players.append("unknown", "1");
+  w->session.players.append("long", "1", 36000);
+  w->session.players.append("mid", "1", 61);
   w->LWPlayersColumnClick(2);
   std::vector<std::string> order;
-  for (int i = 0; i < w->players.size(); ++i) order.push_back(w->players.row(i).caption);
+  for (int i = 0; i < w->session.players.size(); ++i) order.push_back(w->session.players.row(i).caption);
   EXPECT_EQ(order, (std::vector<std::string>{"long", "short", "mid", "unknown"}));
   const QAbstractItemModel* shown = w->ui.LWPlayers->model();
   ASSERT_EQ(shown->columnCount(), 3);

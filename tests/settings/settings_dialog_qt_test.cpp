@@ -446,7 +446,7 @@ TEST_F(SettingsDialog, GameBoxesSwitchTheFilterAtOnce) {
     EXPECT_EQ(box->text(), L(games[i].caption));
     box->click();
     for (int g = 0; g < kGameFlagCount; ++g)
-      EXPECT_EQ(pr.main.gameShown(GameFlag(g)), GameFlag(g) != games[i].flag) << games[i].caption;
+      EXPECT_EQ(pr.main.session.gameShown(GameFlag(g)), GameFlag(g) != games[i].flag) << games[i].caption;
     box->click();
   }
   d.CBDclick->click();
@@ -459,9 +459,9 @@ TEST_F(SettingsDialog, TodaysServersAndCodePageReachTheDispatcherAtOnceAndAreSav
   EXPECT_EQ(d.CBModern->parentWidget(), d.TS1);  // page "Main"
   EXPECT_FALSE(d.CBModern->isChecked());
   EXPECT_EQ(d.CBCodePage->currentText(), L("Windows-1251 (Cyrillic)"));
-  EXPECT_FALSE(pr.main.dispatcher.options().modernServers);
+  EXPECT_FALSE(pr.main.session.dispatcher.options().modernServers);
   d.CBModern->click();
-  EXPECT_TRUE(pr.main.dispatcher.options().modernServers);
+  EXPECT_TRUE(pr.main.session.dispatcher.options().modernServers);
   d.CBCodePage->setCurrentIndex(0);
   EXPECT_EQ(d.settings.TextCodePage, 1250);
   Settings s = closeAndReload();

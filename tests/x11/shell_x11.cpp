@@ -229,9 +229,9 @@ TEST(X11, ScreenshotsOfTheMainWindowWithAListedScanAndOfTheAboutBox) {
   TForm1& main = *program.main();
   main.show();
   main.ui.SBScanAll->click();
-  EXPECT_TRUE(PumpUntil([&] { return main.servers.size() == 8; }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return main.session.servers.size() == 8; }, 5000));
   main.selectRow(1);
-  EXPECT_TRUE(PumpUntil([&] { return main.players.size() > 0 && main.rules.size() > 0; }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return main.session.players.size() > 0 && main.session.rules.size() > 0; }, 5000));
   Pump(300);
   QDir().mkpath(QStringLiteral(GAVRIX_SCREENSHOTS));
   EXPECT_TRUE(main.grab().save(QStringLiteral(GAVRIX_SCREENSHOTS "/main_window.png")));

@@ -17,11 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "query/dispatcher.h"
-#include "query/udp_endpoint_qt.h"
 #include "scan/broadcast.h"
-#include "scan/event_loop_driver_qt.h"
-#include "scan/scan_engine.h"
+#include "scan/scan_plan.h"
+#include "scan/scan_session_qt.h"
 #include "scan/target_parse.h"
 #include "serverlist/row_print.h"
 #include "settings/ini_file.h"
@@ -143,51 +141,27 @@ Options ParseArgs(const QStringList& args) {
   return o;
 }
 
-// Reply events of the command line: the game filter, rows completed, sends.
-class Events : public ReplyEvents {
+// The command line's side of the scan: a stop at the first network error as
+// the window's run does, progress on a terminal.
+class FrontEnd final : public ScanFrontEnd {
  public:
-  Settings* settings = nullptr;
-  bool isScanning = false;
-  std::function<bool(const std::string&, uint16_t, Bytes)> sender;
+  explicit FrontEnd(ScanSession& session) : session_(session) {}
 
-  bool gameShown(GameFlag flag) override { return settings->games[static_cast<size_t>(flag)]; }
   bool scanning() override { return isScanning; }
-  std::function<void(int, const std::string&, uint16_t)> ping;
-  void rowCompleted(int row, const std::string& address, uint16_t port, const std::string&) override {
-    ping(row, address, port);
-  }
-  bool send(const std::string& host, uint16_t port, Bytes datagram) override { return sender(host, port, datagram); }
-  void networkError() override { std::cerr << "gavrix-scan: network error\n"; }
-};
-
-// The engine's driver: the event loop's, a stop at the first network error as
-// the window's run does, the queried addresses, progress on a terminal.
-class Driver final : public EventLoopDriver {
- public:
-  Driver(UdpEndpoint& endpoint, const Settings& s) : EventLoopDriver(endpoint), s_(s) {}
-
+  bool stopRequested() override { return stop_; }
   void networkError() override {
-    std::cerr << "gavrix-scan: network error at " << endpoint_.remoteHost().toStdString() << '\n';
+    std::cerr << "gavrix-scan: network error at " << session_.endpoint.remoteHost().toStdString() << '\n';
     stop_ = true;
   }
-  bool stopRequested() override { return stop_; }
-  bool scanOld() override { return s_.ScanOld; }
-  int delay() override { return s_.Delay; }
   void stepDone(ScanStep, const std::string&, int sent) override {
-    if (progress_) std::fprintf(stderr, "\rsent %d", sent);
+    if (progress) std::fprintf(stderr, "\rsent %d", sent);
   }
 
-  bool progress_ = false;
-  bool broadcastSent = false;
-  std::set<std::string> queried;  // addresses that were sent an info query
-
- protected:
-  void sent(const QHostAddress& to, uint16_t, Bytes datagram, bool) override {
-    if (datagram.size() > 4 && datagram[4] == 'T') queried.insert(to.toString().toStdString());
-  }
+  bool isScanning = false;
+  bool progress = false;
 
  private:
-  const Settings& s_;
+  ScanSession& session_;
   bool stop_ = false;
 };
 
@@ -244,6 +218,79 @@ std::vector<HostPort> ResolveFavourites(const std::vector<HostPort>& favourites,
   return out;
 }
 
+// The scan, the wait for the answers and, when asked, each listed server's players and rules.
+std::vector<ServerDetails> ScanAndAsk(ScanSession& session, const Settings& s, const ScanPlan& plan, const Options& o) {
+  QObject scope;  // the connections below end with this function
+  session.setSettings(&s);
+  session.trackQueried(true);
+  FrontEnd front(session);
+  front.progress = isatty(STDERR_FILENO);
+  session.setFrontEnd(&front);
+  const std::set<std::string>& queried = session.queried();
+  QObject::connect(&session, &ScanSession::networkError, &scope, [] { std::cerr << "gavrix-scan: network error\n"; });
+  QObject::connect(&session, &ScanSession::replyFailed, &scope,
+                   [](const std::exception& e) {
+                     std::string message;  // may quote a server's text
+                     AppendEscaped(message, e.what());
+                     std::cerr << "gavrix-scan: " << message << '\n';
+                   });
+
+  QEventLoop loop;
+  std::set<std::string> answered;
+  size_t queriedAnswered = 0;  // addresses in both sets, counted as they answer
+  // Details: the server being asked, and which of its replies have come.
+  std::string asking;
+  bool gotPlayers = false, gotRules = false;
+  auto everyoneAnswered = [&] { return !plan.broadcast && !queried.empty() && queriedAnswered == queried.size(); };
+  QObject::connect(&session, &ScanSession::replied, &scope, [&](ReplyMarks marks, const QString& address) {
+    // An info reply, listed or not: that address has answered.
+    if (asking.empty() && marks.info) {
+      const std::string from = address.toStdString();
+      if (answered.insert(from).second && queried.count(from)) ++queriedAnswered;
+      if (loop.isRunning() && everyoneAnswered()) loop.quit();
+    }
+    if (asking.empty() || address.toStdString() != asking) return;
+    if (marks.players) gotPlayers = true;
+    if (marks.rules) gotRules = true;
+    if (gotPlayers && gotRules) loop.quit();
+  });
+
+  front.isScanning = true;
+  session.engine.run(plan);
+  front.isScanning = false;
+  if (front.progress) std::fputc('\n', stderr);
+  // Each wait has a timer of its own, so that one left over cannot end the next.
+  auto wait = [&](const std::function<bool()>& done) {
+    if (done()) return;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(o.waitMs);
+    loop.exec();
+  };
+  wait(everyoneAnswered);
+
+  std::vector<ServerDetails> details;
+  if (o.details) {
+    const ServerListModel& servers = session.servers;
+    for (int i = 0; i < servers.size(); ++i) {
+      const std::string address = servers.row(i).address();
+      auto port = PortNumber(servers.row(i).port());
+      session.players.clear();
+      session.rules.clear();
+      asking = address;
+      gotPlayers = gotRules = false;
+      if (port && session.engine.sendDetails(address, *port)) wait([&] { return gotPlayers && gotRules; });
+      ServerDetails d;
+      for (int r = 0; r < session.players.size(); ++r) d.players.push_back(session.players.row(r));
+      for (int r = 0; r < session.rules.size(); ++r) d.rules.push_back(session.rules.row(r));
+      details.push_back(std::move(d));
+    }
+  }
+  session.setFrontEnd(nullptr);
+  return details;
+}
+
 int Run(QCoreApplication& app) {
   if (app.arguments().contains(QStringLiteral("--help")) || app.arguments().contains(QStringLiteral("-h"))) {
     std::cout << kUsage;
@@ -280,16 +327,10 @@ int Run(QCoreApplication& app) {
   if (o.old) s.ScanOld = *o.old;
   if (o.delay) s.Delay = *o.delay;
   const bool hltv = o.hltv || (!o.ini.empty() && s.GameType == kScanHltvPort);
-  std::optional<uint16_t> scanPort = PortNumber(hltv ? s.HLTVPort : s.CSPort);
-  if (o.port) scanPort = o.port;
 
-  ScanPlan plan;
-  plan.favourites = s.favourites;
-  for (const ScanRange& r : s.ranges)
-    if (r.checked) plan.ranges.emplace_back(r.from, r.to);
-  plan.broadcast = s.Broadcast;
-  plan.broadcastPorts = s.BroadcastPorts;
-  plan.scanPort = scanPort;
+  ScanPlan plan = PlanFrom(s, hltv ? kScanHltvPort : kScanGamePort);
+  if (o.port) plan.scanPort = o.port;
+  const std::optional<uint16_t> scanPort = plan.scanPort;
   if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast) {
     return UsageFailure("nothing to scan: give a TARGET, --broadcast or --ini");
   }
@@ -298,91 +339,15 @@ int Run(QCoreApplication& app) {
     return UsageFailure("the scan port is empty: give --port");
   }
 
-  UdpEndpoint endpoint(0);
-  plan.favourites = ResolveFavourites(plan.favourites, KeepToLoopbackWhenTested(endpoint));
+  ScanSession session(0);
+  plan.favourites = ResolveFavourites(plan.favourites, KeepToLoopbackWhenTested(session.endpoint));
   if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast) {
     std::cout << (o.json ? ServerListJson : ServerListTsv)(ServerListModel(), nullptr);
     return 1;  // only names that could not be resolved
   }
-  ServerListModel servers;
-  PaneModel players, rules;
-  Driver driver(endpoint, s);
-  driver.progress_ = isatty(STDERR_FILENO);
-  Events events;
-  events.settings = &s;
-  events.sender = [&](const std::string& host, uint16_t port, Bytes d) { return driver.send(host, port, d, false); };
-  events.ping = [&](int row, const std::string& address, uint16_t port) {
-    if (auto ms = driver.queryLog->pingMs(address, port)) servers.setPing(row, *ms);
-  };
-  ReplyDispatcher dispatcher(servers, players, rules, events);
-  driver.queryLog = &dispatcher.queryLog();
-  ScanEngine engine(driver, dispatcher.queries());
-
-  QEventLoop loop;
-  std::set<std::string> answered;
-  size_t queriedAnswered = 0;  // addresses in both sets, counted as they answer
-  // Details: the server being asked, and which of its replies have come.
-  std::string asking;
-  bool gotPlayers = false, gotRules = false;
-  auto everyoneAnswered = [&] {
-    return !plan.broadcast && !driver.queried.empty() && queriedAnswered == driver.queried.size();
-  };
-  QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &app,
-                   [&](const QByteArray& bytes, const QString& address, quint16 port) {
-                     try {
-                       dispatcher.UDPDataReceived(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                                  static_cast<size_t>(bytes.size()), address.toStdString(), port);
-                     } catch (const ConvertError& e) {
-                       std::string message;  // may quote a server's text
-                       AppendEscaped(message, e.what());
-                       std::cerr << "gavrix-scan: " << message << '\n';
-                     }
-                     if (bytes.size() < 5) return;
-                     const char type = bytes[4];
-                     // An info reply, listed or not: that address has answered.
-                     if (asking.empty() && (type == 'I' || type == 'm' || type == 'i')) {
-                       const std::string from = address.toStdString();
-                       if (answered.insert(from).second && driver.queried.count(from)) ++queriedAnswered;
-                       if (loop.isRunning() && everyoneAnswered()) loop.quit();
-                     }
-                     if (asking.empty() || address.toStdString() != asking) return;
-                     if (type == 'D') gotPlayers = true;
-                     if (type == 'E' || (static_cast<uint8_t>(bytes[0]) == 0xFE && bytes.size() != 1400)) gotRules = true;
-                     if (gotPlayers && gotRules) loop.quit();
-                   });
-
-  events.isScanning = true;
-  engine.run(plan);
-  events.isScanning = false;
-  if (driver.progress_) std::fputc('\n', stderr);
-  // Each wait has a timer of its own, so that one left over cannot end the next.
-  auto wait = [&](const std::function<bool()>& done) {
-    if (done()) return;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(o.waitMs);
-    loop.exec();
-  };
-  wait(everyoneAnswered);
-
-  std::vector<ServerDetails> details;
-  if (o.details) {
-    for (int i = 0; i < servers.size(); ++i) {
-      const std::string address = servers.row(i).address();
-      auto port = PortNumber(servers.row(i).port());
-      players.clear();
-      rules.clear();
-      asking = address;
-      gotPlayers = gotRules = false;
-      if (port && engine.sendDetails(address, *port)) wait([&] { return gotPlayers && gotRules; });
-      ServerDetails d;
-      for (int r = 0; r < players.size(); ++r) d.players.push_back(players.row(r));
-      for (int r = 0; r < rules.size(); ++r) d.rules.push_back(rules.row(r));
-      details.push_back(std::move(d));
-    }
-  }
-  endpoint.close();
+  const std::vector<ServerDetails> details = ScanAndAsk(session, s, plan, o);
+  const ServerListModel& servers = session.servers;
+  session.endpoint.close();
   std::cout << (o.json ? ServerListJson : ServerListTsv)(servers, o.details ? &details : nullptr);
   std::cout.flush();
   return servers.empty() ? 1 : 0;

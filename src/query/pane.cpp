@@ -1,5 +1,5 @@
 // Players and rules pane models and the players orders.
-#include "serverlist/pane.h"
+#include "query/pane.h"
 
 #include <cstdio>
 

@@ -1,0 +1,177 @@
+// The scan run and its stop, wait countdown and network-error operation; the
+// refresh of listed servers; the favourites' timed auto-scan.
+#include "scan/scan_controller_qt.h"
+
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+#include "scan/scan_plan.h"
+#include "settings/settings.h"
+#include "util/message_box_qt.h"
+#include "widgets/gauge_qt.h"
+
+namespace gavrix {
+
+namespace {
+
+const QString kNothingToScan =
+    QStringLiteral("IP ranges, Favorites list is empty and Broadcast is disabled. Please set it in Options.");
+const QString kNoGamePort = QStringLiteral("Game port is empty. Please set it in Options.");
+const QString kNoHltvPort = QStringLiteral("HLTV port is empty. Please set it in Options.");
+
+// What keeps a run from starting, or nullptr.
+const QString* ScanWarning(const Settings& s, int choice) {
+  if (s.ranges.empty() && s.favourites.empty() && !s.Broadcast) return &kNothingToScan;
+  if (choice == kScanGamePort && s.CSPort.empty()) return &kNoGamePort;
+  if (choice == kScanHltvPort && s.HLTVPort.empty()) return &kNoHltvPort;
+  return nullptr;
+}
+
+}  // namespace
+
+ScanController::ScanController(ScanSession& session, const AutoConnect& autoConnect, QObject* parent)
+    : QObject(parent), session_(session), autoConnect_(autoConnect) {
+  session_.setFrontEnd(this);
+  // A completed row outside a run makes the refresh available.
+  connect(&session_, &ScanSession::rowCompleted, this, [this] {
+    if (!scanningFlag && c_.refresh) c_.refresh->setEnabled(true);
+  });
+}
+
+void ScanController::attachSettings(Settings* settings, IniFile* ini) {
+  settings_ = settings;
+  ini_ = ini;
+}
+
+void ScanController::setRunning(bool running) {
+  scanningFlag = running;
+  emit runningChanged(running);
+}
+
+void ScanController::SBScanAllClick(int choice) {
+  c_.gauge->setProgress(0);
+  if (!settings_) return;
+  const Settings& s = *settings_;
+  if (const QString* warning = ScanWarning(s, choice)) {
+    Boxes().message(c_.window, QStringLiteral("Warning"), *warning, BoxIcon::Warning);
+    emit settingsWanted();
+    return;
+  }
+
+  // Start. A wait countdown left over from an earlier network error ends here.
+  setRunning(true);
+  if (c_.wait->isActive()) {
+    c_.wait->stop();
+    c_.scanAll->setText(QStringLiteral("Scan"));
+  }
+  if (!autoConnect_.active()) c_.autoConnect->setEnabled(false);
+  c_.portChoice->setEnabled(false);
+  c_.play->setEnabled(false);
+  c_.scanAll->setEnabled(false);
+  c_.refresh->setEnabled(false);
+  c_.stop->setEnabled(true);
+  session_.servers.clear();
+  session_.players.clear();
+  stopFlag = false;
+  emit status(1, QStringLiteral("0"));
+
+  // The run works on the lists as they were when it started: edits made in the
+  // dialog meanwhile apply to the next run.
+  if (session_.engine.run(PlanFrom(s, choice)) == ScanEngine::End::Stopped) {
+    emit status(0, QStringLiteral(" Scan stoped."));
+    return;
+  }
+
+  // End: remember the listed servers for the refresh.
+  rememberListed();
+  emit status(0, QStringLiteral(" Scan complete"));
+  c_.portChoice->setEnabled(true);
+  waitCountdown = 3;
+  c_.wait->start();
+  c_.stop->setEnabled(false);
+  setRunning(false);
+  if (!session_.servers.empty()) c_.refresh->setEnabled(true);
+}
+
+void ScanController::SBStopClick() {
+  stopFlag = true;
+  setRunning(false);
+  waitCountdown = 3;
+  c_.wait->start();
+  c_.stop->setEnabled(false);
+  c_.portChoice->setEnabled(true);
+  if (!session_.servers.empty()) c_.refresh->setEnabled(true);
+}
+
+void ScanController::TimerTimer() {
+  c_.scanAll->setText(QStringLiteral("Wait ") + QString::number(waitCountdown));
+  if (waitCountdown == 0) {
+    c_.wait->stop();
+    c_.scanAll->setText(QStringLiteral("Scan"));
+    if (!autoConnect_.active()) c_.scanAll->setEnabled(true);
+  }
+  --waitCountdown;
+}
+
+void ScanController::NetworkError() {
+  c_.stop->setEnabled(true);
+  SBStopClick();
+  c_.stop->setEnabled(false);
+  emit status(2, QStringLiteral(" Network error..."));
+}
+
+void ScanController::RGClick(int choice) {
+  if (settings_) settings_->GameType = choice;
+  if (ini_) WriteGameType(*ini_, choice);
+}
+
+void ScanController::SBRefreshClick() {
+  if (!autoConnect_.active()) c_.autoConnect->setEnabled(false);
+  c_.refresh->setEnabled(false);
+  c_.play->setEnabled(false);
+  if (static_cast<size_t>(session_.servers.size()) > refreshList.size()) rememberListed();
+  session_.sleep(300);
+  session_.servers.clear();
+  session_.players.clear();
+  session_.engine.refresh(refreshList);
+  c_.refresh->setEnabled(true);
+  emit status(0, QStringLiteral(" Refresh complete"));
+}
+
+void ScanController::TimerFavTimer() {
+  // A tick during a scan run, or during the wait that follows it, would wipe
+  // the servers the run found: it is skipped, and the timer keeps its interval.
+  if (scanningFlag || (c_.wait->isActive() && !c_.scanAll->isEnabled())) return;
+  session_.servers.clear();
+  c_.autoConnect->setEnabled(false);
+  c_.play->setEnabled(false);
+  if (!settings_ || settings_->favourites.empty() || !c_.scanAll->isEnabled()) return;
+  session_.engine.favouritesTick(std::vector<Favourite>(settings_->favourites));
+  emit status(0, QStringLiteral(" Autoscan..."));
+  if (c_.favourites->interval() < 5000) c_.favourites->setInterval(settings_->UpdInterval * 1000);
+}
+
+void ScanController::rememberListed() {
+  const ServerListModel& servers = session_.servers;
+  refreshList.clear();
+  refreshList.reserve(static_cast<size_t>(servers.size()));
+  for (int i = 0; i < servers.size(); ++i) refreshList.push_back({servers.row(i).address(), servers.row(i).port()});
+}
+
+void ScanController::progressMax(int64_t count) {
+  c_.gauge->setMaxValue(static_cast<int>(std::min<int64_t>(count, INT32_MAX)));
+}
+
+void ScanController::progressStep() { c_.gauge->addProgress(1); }
+
+void ScanController::stepDone(ScanStep step, const std::string& target, int sent) {
+  // A favourite shows the endpoint's remote host: another sender may have set it during the pump.
+  if (step == ScanStep::RunFavourite || step == ScanStep::TickFavourite)
+    emit status(0, u' ' + session_.endpoint.remoteHost());
+  else if (step == ScanStep::RunRange)
+    emit status(0, u' ' + QString::fromStdString(target));
+  if (step != ScanStep::TickFavourite) emit status(1, QString::number(sent));
+}
+
+}  // namespace gavrix

@@ -1,0 +1,93 @@
+// The window's scan: the run and its stop, the wait countdown after it, the
+// network error, the scan port choice, the refresh of the listed servers and
+// the favourites' timed auto-scan. It owns the run's state and is the scan
+// session's front end in the window.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+#include "launch/auto_connect.h"
+#include "scan/scan_session_qt.h"
+
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace gavrix {
+
+class Gauge;
+class IniFile;
+struct Settings;
+
+// The window's controls the scan works on.
+struct ScanControls {
+  QWidget* window = nullptr;  // parent of the boxes
+  QToolButton* scanAll = nullptr;
+  QToolButton* stop = nullptr;
+  QToolButton* refresh = nullptr;
+  QToolButton* play = nullptr;
+  QToolButton* autoConnect = nullptr;
+  QWidget* portChoice = nullptr;  // the scan port choice, disabled during a run
+  QTimer* wait = nullptr;         // the Scan button's wait countdown
+  QTimer* favourites = nullptr;   // the favourites auto-scan
+  Gauge* gauge = nullptr;
+};
+
+class ScanController : public QObject, public ScanFrontEnd {
+  Q_OBJECT
+
+ public:
+  // The auto-connect state is read, never changed, here.
+  ScanController(ScanSession& session, const AutoConnect& autoConnect, QObject* parent = nullptr);
+
+  void setControls(const ScanControls& controls) { c_ = controls; }
+  // The settings and their store; until given there is nothing to scan.
+  void attachSettings(Settings* settings, IniFile* ini);
+
+  // The handlers. scanPortChoice is the window's choice of scan port.
+  void SBScanAllClick(int scanPortChoice);
+  void SBStopClick();
+  void TimerTimer();
+  void NetworkError();
+  void RGClick(int scanPortChoice);
+  void SBRefreshClick();
+  void TimerFavTimer();
+
+  // The refresh list becomes the rows listed now, in display order.
+  void rememberListed();
+
+  // Scan run state.
+  bool scanningFlag = false;  // true while a run is in progress
+  bool stopFlag = false;      // set by the stop operation
+  int waitCountdown = 0;      // the Scan button's wait after a run
+  std::vector<HostPort> refreshList;  // servers remembered at the end of a run
+
+  // ScanFrontEnd: the stop flag, the gauge and the status panels.
+  bool scanning() override { return scanningFlag; }
+  bool stopRequested() override { return stopFlag; }
+  void networkError() override { NetworkError(); }
+  void progressMax(int64_t count) override;
+  void progressStep() override;
+  void stepDone(ScanStep step, const std::string& target, int sent) override;
+
+ signals:
+  // A run started (true) or ended or stopped (false).
+  void runningChanged(bool running);
+  // A text for a panel of the status bar.
+  void status(int panel, const QString& text);
+  // The settings need the user: nothing to scan, or no scan port.
+  void settingsWanted();
+
+ private:
+  void setRunning(bool running);
+
+  ScanSession& session_;
+  const AutoConnect& autoConnect_;
+  ScanControls c_;
+  Settings* settings_ = nullptr;
+  IniFile* ini_ = nullptr;
+};
+
+}  // namespace gavrix
