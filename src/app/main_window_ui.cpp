@@ -2,16 +2,19 @@
 #include "app/main_window_ui.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 #include "widgets/icons_qt.h"
@@ -117,10 +120,14 @@ void MainWindowUi::setupUi(QMainWindow* w) {
   w->setCentralWidget(central);
   auto* columns = new QHBoxLayout(central);
   columns->setContentsMargins(3, 3, 3, 0);
-  columns->setSpacing(3);
+  Splitter = new QSplitter(Qt::Horizontal, central);
+  Splitter->setObjectName(Text("Splitter"));
+  Splitter->setHandleWidth(3);
+  Splitter->setChildrenCollapsible(false);
+  columns->addWidget(Splitter);
 
   // Left: the server list over the button bar.
-  auto* left = new QWidget(central);
+  auto* left = new QWidget(Splitter);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   leftLayout->setSpacing(0);
@@ -161,12 +168,12 @@ void MainWindowUi::setupUi(QMainWindow* w) {
   Image->setAlignment(Qt::AlignCenter);
   bar->addWidget(Image);
   leftLayout->addWidget(BottomBar);
-  columns->addWidget(left, 1);
+  Splitter->addWidget(left);
 
   // Right: players and rules.
-  PageControl = new QTabWidget(central);
+  PageControl = new QTabWidget(Splitter);
   PageControl->setObjectName(Text("PageControl"));
-  PageControl->setFixedWidth(168);
+  PageControl->setMinimumWidth(120);
   LWPlayers = new ListView(PageControl);
   SetUpList(LWPlayers, "LWPlayers");
   LWPlayers->header()->setSectionsClickable(true);
@@ -178,7 +185,10 @@ void MainWindowUi::setupUi(QMainWindow* w) {
   new ColumnFitter(LWRules, {{90, 40, 130, false}, {40, 40, kNoMax, true}});    // Rule, Value
   PageControl->addTab(LWPlayers, Text("Players"));
   PageControl->addTab(LWRules, Text("Rules"));
-  columns->addWidget(PageControl);
+  Splitter->addWidget(PageControl);
+  Splitter->setStretchFactor(0, 1);
+  Splitter->setStretchFactor(1, 0);
+  setPanesWidth(168);
 
   SBar = new StatusPanels(w);
   SBar->setObjectName(Text("SBar"));
@@ -214,6 +224,16 @@ void MainWindowUi::attachModels(ServerListModel& servers, PaneModel& players, Pa
   LW->setModel(LWModel);
   LWPlayers->setModel(LWPlayersModel);
   LWRules->setModel(LWRulesModel);
+}
+
+int MainWindowUi::panesWidth() const { return Splitter->sizes().value(1); }
+
+void MainWindowUi::setPanesWidth(int width) {
+  // The splitter's width as the window's size gives it now, not as the last layout left it.
+  for (QWidget* w = Splitter->parentWidget(); w; w = w->parentWidget())
+    if (w->layout()) w->layout()->activate();
+  const int whole = std::max(Splitter->width() - Splitter->handleWidth(), width + 1);
+  Splitter->setSizes({whole - width, width});
 }
 
 void MainWindowUi::setGamePicture(int picture) {

@@ -17,6 +17,7 @@ class QLabel;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
+class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -42,6 +43,9 @@ class MainWindowUi {
   void attachModels(ServerListModel& servers, PaneModel& players, PaneModel& rules);
   // Shows game picture `picture` (0 to 11) in Image; any other value clears it.
   void setGamePicture(int picture);
+  // The width of the players and rules panes; the server list takes the rest of the splitter.
+  int panesWidth() const;
+  void setPanesWidth(int width);
 
   // Menu bar.
   QMenuBar* MainMenu = nullptr;
@@ -61,6 +65,9 @@ class MainWindowUi {
   QAction* Auto = nullptr;
   QAction* PMSAdd = nullptr;
   QAction* PMSCopy = nullptr;  // "Copy address", also Ctrl+C on the list
+
+  // Between the list with its bar and the panes; the panes keep their width when the window resizes.
+  QSplitter* Splitter = nullptr;
 
   // Right side: players and rules panes.
   QTabWidget* PageControl = nullptr;

@@ -16,8 +16,9 @@ constexpr std::string_view kSecGames = "Games";
 constexpr std::string_view kSecParams = "Params";
 constexpr std::string_view kSecFavorites = "Favorites";
 constexpr std::string_view kSecPassword = "Password";
+constexpr std::string_view kSecWindow = "Window";
 
-// One scalar key of section Settings: its type (which field pointer is set),
+// One scalar key of section Settings or Window: its type (which field pointer is set),
 // default, and what happens to an integer when it is taken in.
 struct Key {
   std::string_view name;
@@ -28,6 +29,7 @@ struct Key {
   int intDefault = 0;  // also the default of a boolean (0 or 1)
   std::string_view textDefault;
   int (*takeIn)(int) = nullptr;
+  std::string_view section = kSecSettings;
 };
 
 constexpr Key Int(std::string_view name, int step, int Settings::*f, int def, int (*takeIn)(int)) {
@@ -36,11 +38,15 @@ constexpr Key Int(std::string_view name, int step, int Settings::*f, int def, in
 constexpr Key Bool(std::string_view name, int step, bool Settings::*f, bool def) {
   return Key{name, step, nullptr, f, nullptr, def ? 1 : 0, {}, nullptr};
 }
+constexpr Key InWindow(Key k) {
+  k.section = kSecWindow;
+  return k;
+}
 constexpr Key Text(std::string_view name, int step, std::string Settings::*f, std::string_view def) {
   return Key{name, step, nullptr, nullptr, f, 0, def, nullptr};
 }
 
-// Section Settings without the launch table, in the order the exit save writes it.
+// Sections Settings (without the launch table) and Window, in the order the exit save writes them.
 constexpr Key kSettingsKeys[] = {
     Int("GameType", 2, &Settings::GameType, kScanGamePort,
         [](int v) { return v > 1 ? kScanHltvPort : v < 0 ? kScanNoChoice : v; }),
@@ -65,6 +71,9 @@ constexpr Key kSettingsKeys[] = {
     Bool("ModernServers", 12, &Settings::ModernServers, true),
     Int("TextCodePage", 12, &Settings::TextCodePage, static_cast<int>(kDefaultCodePage),
         [](int v) { return static_cast<int>(OfferedCodePage(v)); }),
+    InWindow(Int("Left", 12, &Settings::WindowLeft, -1, [](int v) { return std::max(v, -1); })),
+    InWindow(Int("Top", 12, &Settings::WindowTop, -1, [](int v) { return std::max(v, -1); })),
+    InWindow(Int("PanesWidth", 12, &Settings::PanesWidth, 168, [](int v) { return std::clamp(v, 120, 600); })),
 };
 
 std::string Numbered(std::string_view stem, int n) { return std::string(stem) + std::to_string(n); }
@@ -72,9 +81,9 @@ std::string Numbered(std::string_view stem, int n) { return std::string(stem) + 
 void ReadKeys(const IniFile& ini, int step, Settings& s) {
   for (const Key& k : kSettingsKeys) {
     if (k.loadStep != step) continue;
-    if (k.integer) s.*k.integer = k.takeIn(ini.readInteger(kSecSettings, k.name, k.intDefault));
-    else if (k.boolean) s.*k.boolean = ini.readBool(kSecSettings, k.name, k.intDefault != 0);
-    else s.*k.text = ini.readString(kSecSettings, k.name, k.textDefault);
+    if (k.integer) s.*k.integer = k.takeIn(ini.readInteger(k.section, k.name, k.intDefault));
+    else if (k.boolean) s.*k.boolean = ini.readBool(k.section, k.name, k.intDefault != 0);
+    else s.*k.text = ini.readString(k.section, k.name, k.textDefault);
   }
 }
 
@@ -161,12 +170,13 @@ LoadResult LoadSettings(IniFile& ini) {
 
 void SaveOnExit(IniFile& ini, const Settings& s) {
   IniFile::Batch batch(ini);
-  for (std::string_view sec : {kSecSettings, kSecRanges, kSecFavorites, kSecParams}) ini.eraseSection(sec);
+  for (std::string_view sec : {kSecSettings, kSecWindow, kSecRanges, kSecFavorites, kSecParams})
+    ini.eraseSection(sec);
   WriteRanges(ini, s.ranges, false);
   for (const Key& k : kSettingsKeys) {
-    if (k.integer) ini.writeInteger(kSecSettings, k.name, s.*k.integer);
-    else if (k.boolean) ini.writeBool(kSecSettings, k.name, s.*k.boolean);
-    else ini.writeString(kSecSettings, k.name, s.*k.text);
+    if (k.integer) ini.writeInteger(k.section, k.name, s.*k.integer);
+    else if (k.boolean) ini.writeBool(k.section, k.name, s.*k.boolean);
+    else ini.writeString(k.section, k.name, s.*k.text);
   }
   for (int g = 0; g < kGameFlagCount; ++g) ini.writeBool(kSecGames, kGameFlagKeys[g], s.games[static_cast<size_t>(g)]);
   for (const std::string& p : s.params)
