@@ -99,21 +99,7 @@ void MainWindowUi::setupUi(QMainWindow* w) {
   w->setMinimumSize(680, 175);
   w->resize(680, 351);
 
-  // Menu bar: File, Options (acts on click), Info.
-  MainMenu = w->menuBar();
-  MainMenu->setObjectName(Text("MainMenu"));
-  // Each caption marks its Alt key with '&'.
-  File1 = MainMenu->addMenu(Text("&File"));
-  File1->setObjectName(Text("File1"));
-  Hide1 = AddAction(File1, "Hide1", "&Hide  (Shift+Alt+S)");
-  Exit1 = AddAction(File1, "Exit1", "E&xit");
-  Options1 = new QAction(Text("&Options"), w);
-  Options1->setObjectName(Text("Options1"));
-  MainMenu->addAction(Options1);
-  Info1 = MainMenu->addMenu(Text("&Info"));
-  Info1->setObjectName(Text("Info1"));
-  About2 = AddAction(Info1, "About2", "&About");
-  Homepage1 = AddAction(Info1, "Homepage1", "&Home page...");
+  buildMenus(w);
 
   auto* central = new QWidget(w);
   central->setObjectName(Text("Central"));
@@ -139,6 +125,57 @@ void MainWindowUi::setupUi(QMainWindow* w) {
   LWColumns = new ColumnFitter(LW, ServerColumns());
   leftLayout->addWidget(LW, 1);
 
+  buildBottomBar(left);
+  leftLayout->addWidget(BottomBar);
+  Splitter->addWidget(left);
+
+  buildPanes();
+  Splitter->addWidget(PageControl);
+  Splitter->setStretchFactor(0, 1);
+  Splitter->setStretchFactor(1, 0);
+  setPanesWidth(168);
+
+  SBar = new StatusPanels(w);
+  SBar->setObjectName(Text("SBar"));
+  w->setStatusBar(SBar);
+
+  Timer = MakeTimer(w, "Timer", 1000);
+  TimerFav = MakeTimer(w, "TimerFav", 10000);
+  TimerAuto = MakeTimer(w, "TimerAuto", 5000);
+
+  PMServers = new QMenu(w);
+  PMServers->setObjectName(Text("PMServers"));
+  Play = AddAction(PMServers, "Play", "Play");
+  Auto = AddAction(PMServers, "Auto", "Auto connect");
+  PMSAdd = AddAction(PMServers, "PMSAdd", "Add To Favorites");
+  PMSCopy = AddAction(PMServers, "PMSCopy", "Copy address");
+
+  PMTray = new QMenu(w);
+  PMTray->setObjectName(Text("PMTray"));
+  TrayShow = AddAction(PMTray, "TrayShow", "Show  (Shift+Alt+S)");
+  TrayExit = AddAction(PMTray, "TrayExit", "Exit");
+}
+
+// Menu bar: File, Options (acts on click), Info.
+void MainWindowUi::buildMenus(QMainWindow* w) {
+  MainMenu = w->menuBar();
+  MainMenu->setObjectName(Text("MainMenu"));
+  // Each caption marks its Alt key with '&'.
+  File1 = MainMenu->addMenu(Text("&File"));
+  File1->setObjectName(Text("File1"));
+  Hide1 = AddAction(File1, "Hide1", "&Hide  (Shift+Alt+S)");
+  Exit1 = AddAction(File1, "Exit1", "E&xit");
+  Options1 = new QAction(Text("&Options"), w);
+  Options1->setObjectName(Text("Options1"));
+  MainMenu->addAction(Options1);
+  Info1 = MainMenu->addMenu(Text("&Info"));
+  Info1->setObjectName(Text("Info1"));
+  About2 = AddAction(Info1, "About2", "&About");
+  Homepage1 = AddAction(Info1, "Homepage1", "&Home page...");
+}
+
+// The bar under the server list: scan port choice, gauge, buttons and the game picture.
+void MainWindowUi::buildBottomBar(QWidget* left) {
   BottomBar = new QWidget(left);
   BottomBar->setObjectName(Text("BottomBar"));
   BottomBar->setFixedHeight(47);
@@ -167,10 +204,10 @@ void MainWindowUi::setupUi(QMainWindow* w) {
   Image->setFixedSize(32, 32);
   Image->setAlignment(Qt::AlignCenter);
   bar->addWidget(Image);
-  leftLayout->addWidget(BottomBar);
-  Splitter->addWidget(left);
+}
 
-  // Right: players and rules.
+// The players and rules panes beside the list.
+void MainWindowUi::buildPanes() {
   PageControl = new QTabWidget(Splitter);
   PageControl->setObjectName(Text("PageControl"));
   PageControl->setMinimumWidth(120);
@@ -185,30 +222,6 @@ void MainWindowUi::setupUi(QMainWindow* w) {
   new ColumnFitter(LWRules, {{90, 40, 130, false}, {40, 40, kNoMax, true}});    // Rule, Value
   PageControl->addTab(LWPlayers, Text("Players"));
   PageControl->addTab(LWRules, Text("Rules"));
-  Splitter->addWidget(PageControl);
-  Splitter->setStretchFactor(0, 1);
-  Splitter->setStretchFactor(1, 0);
-  setPanesWidth(168);
-
-  SBar = new StatusPanels(w);
-  SBar->setObjectName(Text("SBar"));
-  w->setStatusBar(SBar);
-
-  Timer = MakeTimer(w, "Timer", 1000);
-  TimerFav = MakeTimer(w, "TimerFav", 10000);
-  TimerAuto = MakeTimer(w, "TimerAuto", 5000);
-
-  PMServers = new QMenu(w);
-  PMServers->setObjectName(Text("PMServers"));
-  Play = AddAction(PMServers, "Play", "Play");
-  Auto = AddAction(PMServers, "Auto", "Auto connect");
-  PMSAdd = AddAction(PMServers, "PMSAdd", "Add To Favorites");
-  PMSCopy = AddAction(PMServers, "PMSCopy", "Copy address");
-
-  PMTray = new QMenu(w);
-  PMTray->setObjectName(Text("PMTray"));
-  TrayShow = AddAction(PMTray, "TrayShow", "Show  (Shift+Alt+S)");
-  TrayExit = AddAction(PMTray, "TrayExit", "Exit");
 }
 
 void MainWindowUi::attachModels(ServerListModel& servers, PaneModel& players, PaneModel& rules) {

@@ -102,6 +102,10 @@ class MainWindowUi {
   PaneQtModel* LWRulesModel = nullptr;
 
  private:
+  void buildMenus(QMainWindow* w);
+  void buildBottomBar(QWidget* left);
+  void buildPanes();
+
   // The views that show the models below, if they still exist when this object goes.
   QPointer<QTreeView> views_[3];
   std::unique_ptr<ServerListQtModel> servers_;
