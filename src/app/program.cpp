@@ -68,6 +68,12 @@ Program::Program(Desktop desktop, Options options) : desktop_(std::move(desktop)
 Program::~Program() {
   if (!main_) return;
   if (hotkeyRegistered_) desktop_.hotkey->unregisterHotkey(kHotkeyId);
+  if (main_->windowHandle()) {  // shown at least once: its place is kept for the next start
+    Settings& s = settings_->settings;
+    s.WindowLeft = main_->x();
+    s.WindowTop = main_->y();
+    s.PanesWidth = main_->ui.panesWidth();
+  }
   main_->aboutBox = nullptr;
   main_->join.attachDialogs(nullptr, nullptr);
   auto_.reset();
@@ -82,9 +88,13 @@ Program::~Program() {
 
 int Program::exec() {
   if (!main_) return 0;
-  // Centred at the size the settings gave it.
-  CentreOnScreen(main_.get());
+  // At the size the settings gave it, where it was last (centred the first time), on the screen.
+  const Settings& s = settings_->settings;
+  PlaceOnScreen(main_.get(), QPoint(s.WindowLeft, s.WindowTop));
   main_->show();
+  // Once more with the frame the window manager gave it.
+  PlaceOnScreen(main_.get(), main_->pos());
+  main_->ui.setPanesWidth(s.PanesWidth);
   return QApplication::exec();
 }
 

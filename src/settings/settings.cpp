@@ -18,8 +18,9 @@ constexpr std::string_view kSecFavorites = "Favorites";
 constexpr std::string_view kSecPassword = "Password";
 constexpr std::string_view kSecFind = "Find";
 constexpr std::string_view kSecInternet = "Internet";
+constexpr std::string_view kSecWindow = "Window";
 
-// One scalar key of section Settings: its type (which field pointer is set),
+// One scalar key of section Settings or Window: its type (which field pointer is set),
 // default, and what happens to an integer when it is taken in.
 struct Key {
   std::string_view name;
@@ -39,6 +40,10 @@ constexpr Key Int(std::string_view name, int step, int Settings::*f, int def, in
 constexpr Key Bool(std::string_view name, int step, bool Settings::*f, bool def) {
   return Key{name, step, nullptr, f, nullptr, def ? 1 : 0, {}, nullptr};
 }
+constexpr Key InWindow(Key k) {
+  k.section = kSecWindow;
+  return k;
+}
 constexpr Key Text(std::string_view name, int step, std::string Settings::*f, std::string_view def) {
   return Key{name, step, nullptr, nullptr, f, 0, def, nullptr};
 }
@@ -48,7 +53,8 @@ constexpr Key In(std::string_view section, Key k) {
   return k;
 }
 
-// Sections Settings (without the launch table), Find and Internet, in the order the exit save writes them.
+// Sections Settings (without the launch table), Window, Find and Internet, in the order the exit save
+// writes them.
 constexpr Key kSettingsKeys[] = {
     Int("GameType", 2, &Settings::GameType, kScanGamePort,
         [](int v) { return v > 1 ? kScanHltvPort : v < 0 ? kScanNoChoice : v; }),
@@ -73,6 +79,9 @@ constexpr Key kSettingsKeys[] = {
     Bool("ModernServers", 12, &Settings::ModernServers, true),
     Int("TextCodePage", 12, &Settings::TextCodePage, static_cast<int>(kDefaultCodePage),
         [](int v) { return static_cast<int>(OfferedCodePage(v)); }),
+    InWindow(Int("Left", 12, &Settings::WindowLeft, -1, [](int v) { return std::max(v, -1); })),
+    InWindow(Int("Top", 12, &Settings::WindowTop, -1, [](int v) { return std::max(v, -1); })),
+    InWindow(Int("PanesWidth", 12, &Settings::PanesWidth, 168, [](int v) { return std::clamp(v, 120, 600); })),
     // The server list's quick filter.
     In(kSecFind, Text("Text", 12, &Settings::FindText, "")),
     In(kSecFind, Bool("NotFull", 12, &Settings::FindNotFull, false)),
@@ -182,7 +191,8 @@ LoadResult LoadSettings(IniFile& ini) {
 
 void SaveOnExit(IniFile& ini, const Settings& s) {
   IniFile::Batch batch(ini);
-  for (std::string_view sec : {kSecSettings, kSecInternet, kSecRanges, kSecFavorites, kSecParams}) ini.eraseSection(sec);
+  for (std::string_view sec : {kSecSettings, kSecWindow, kSecInternet, kSecRanges, kSecFavorites, kSecParams})
+    ini.eraseSection(sec);
   WriteRanges(ini, s.ranges, false);
   for (const Key& k : kSettingsKeys) {
     if (k.integer) ini.writeInteger(k.section, k.name, s.*k.integer);

@@ -58,6 +58,9 @@ struct Settings {
   int GameType;  // kScanGamePort, kScanHltvPort or kScanNoChoice
   std::array<LaunchEntry, kLaunchCount> launch;
   int Height, Width;
+  // Section Window: the main window's top-left corner (below 0: none stored, the window opens
+  // centred) and the width of the players and rules panes beside the list.
+  int WindowLeft, WindowTop, PanesWidth;
   int CurItem;  // launch index shown on the Main page, or kNoSelection
   std::string CSPort;
   int FavWidth;

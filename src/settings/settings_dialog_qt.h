@@ -17,6 +17,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -26,7 +27,6 @@ namespace gavrix {
 
 class IpEdit;
 class DigitsEdit;
-class ArrowSpinEdit;
 
 // What the settings dialog works on in the main window, handed to it.
 struct SettingsParts {
@@ -104,12 +104,12 @@ class TSettings : public QDialog {
   QToolButton* SpeedButton3 = nullptr;  // "0..255"
   DigitsEdit* CSport = nullptr;
   DigitsEdit* HLTVport = nullptr;
-  ArrowSpinEdit* SEDelay = nullptr;
+  QSpinBox* SEDelay = nullptr;
 
   // Favorites.
   QTreeWidget* LVFav = nullptr;
   QCheckBox* CBAutoUpdate = nullptr;
-  ArrowSpinEdit* SEUpdInterval = nullptr;
+  QSpinBox* SEUpdInterval = nullptr;
   QLineEdit* EditHost = nullptr;
   DigitsEdit* MEPort = nullptr;
   QPushButton* SpeedButton5 = nullptr;  // "Del"

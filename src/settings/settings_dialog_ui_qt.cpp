@@ -253,7 +253,7 @@ void TSettings::buildUi() {
     portRow->addWidget(HLTVport);
 
     auto* delay = new QGroupBox(S("Scan delay"), TS2);
-    SEDelay = new ArrowSpinEdit(0, 30, 5, delay);
+    SEDelay = SpinEdit(0, 30, 5, delay);
     auto* delayRow = new QHBoxLayout(delay);
     delayRow->addWidget(SEDelay);
     delayRow->addWidget(Label("ms", SEDelay, delay));
@@ -287,7 +287,7 @@ void TSettings::buildUi() {
     LVFav->setFixedWidth(200);
 
     CBAutoUpdate = new QCheckBox(S("Auto scan"), TS3);
-    SEUpdInterval = new ArrowSpinEdit(5, 60, 10, TS3);
+    SEUpdInterval = SpinEdit(5, 60, 10, TS3);
     auto* side = new QVBoxLayout;
     side->addWidget(CBAutoUpdate);
     auto* intervalRow = new QHBoxLayout;

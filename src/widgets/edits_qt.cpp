@@ -3,7 +3,6 @@
 
 #include <QKeyEvent>
 #include <QValidator>
-#include <QWheelEvent>
 
 #include "util/message_box_qt.h"
 
@@ -69,25 +68,13 @@ void DigitsEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
-ArrowSpinEdit::ArrowSpinEdit(int minimum, int maximum, int value, QWidget* parent) : QSpinBox(parent) {
-  setRange(minimum, maximum);
-  setValue(value);
-  lineEdit()->setReadOnly(true);
-  setContextMenuPolicy(Qt::NoContextMenu);
+QSpinBox* SpinEdit(int minimum, int maximum, int value, QWidget* parent) {
+  auto* spin = new QSpinBox(parent);
+  spin->setRange(minimum, maximum);
+  spin->setValue(value);
+  // The wheel turns it when the pointer is over it, without a click first.
+  spin->setFocusPolicy(Qt::WheelFocus);
+  return spin;
 }
-
-void ArrowSpinEdit::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      QSpinBox::keyPressEvent(event);
-      return;
-    default:
-      // Leave Tab, Escape and the rest to the window; nothing else edits the value.
-      event->ignore();
-  }
-}
-
-void ArrowSpinEdit::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 }  // namespace gavrix

@@ -1,5 +1,5 @@
 // Small edit controls of the settings dialog: a digits-only edit and a spin
-// edit changed only by its arrows, and the rule of what counts as a typed character.
+// edit, and the rule of what counts as a typed character.
 #pragma once
 
 #include <QLineEdit>
@@ -40,17 +40,8 @@ class DigitsEdit : public QLineEdit {
   int limit_ = 0;
 };
 
-// A spin edit changed only by its arrow buttons and the Up and Down keys: no
-// typing, no page steps, no mouse wheel.
-class ArrowSpinEdit : public QSpinBox {
-  Q_OBJECT
-
- public:
-  ArrowSpinEdit(int minimum, int maximum, int value, QWidget* parent = nullptr);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-};
+// A spin edit of whole numbers in a range: typing, the arrows, the Up and Down keys and the
+// mouse wheel change it, never past the range's ends.
+QSpinBox* SpinEdit(int minimum, int maximum, int value, QWidget* parent);
 
 }  // namespace gavrix

@@ -1,16 +1,19 @@
-// The program's pictures, drawn in code: server list icons, game pictures, tray images, program icon.
+// The program's pictures, loaded from its resources: server list icons, game pictures, tray images, program icon.
 #pragma once
 
 #include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QPixmap>
+#include <QString>
 
 namespace gavrix {
 
 inline constexpr int kServerIconCount = 23;  // small icons of the server list, 16 x 16
 inline constexpr int kGamePictureCount = 12; // game pictures beside the buttons, 32 x 32
 inline constexpr int kTrayImageCount = 2;
+inline constexpr int kServerIconSizes[] = {16, 32};  // also the tray images' sizes
+inline constexpr int kAppIconSizes[] = {16, 24, 32, 48, 64, 128};
 
 // The 23 server list icons (index 0 to 22), each with a 16 and a 32 pixel size.
 // Built once, on first use; a QGuiApplication must exist by then.
@@ -28,10 +31,9 @@ QIcon TrayImage(int index);
 // The program's own icon, in several sizes.
 QIcon AppIcon();
 
-// Renders the program's icon at size x size pixels (also for the icon files of an installation).
-QImage RenderAppIcon(int size);
-
-// Renders server list icon `index` at size x size pixels (for the caches above, and to look at them enlarged).
-QImage RenderServerIcon(int index, int size);
+// The file name of a picture in the resources: kind_NN_size.png (kind: server, tray or app).
+inline QString PictureFileName(const char* kind, int index, int size) {
+  return QStringLiteral("%1_%2_%3.png").arg(QLatin1StringView(kind)).arg(index, 2, 10, QLatin1Char('0')).arg(size);
+}
 
 }  // namespace gavrix

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include <algorithm>
+
 namespace gavrix {
 
 namespace {
@@ -83,6 +85,22 @@ void KeepWindowsOnScreen() {
   if (filter || !qApp) return;
   filter = new OnScreenFilter(qApp);
   qApp->installEventFilter(filter);
+}
+
+QRect InsideArea(QRect frame, const QRect& area) { return FitInside(frame, QMargins(), area); }
+
+void PlaceOnScreen(QWidget* window, QPoint stored) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  if (stored.x() < 0 || stored.y() < 0) {
+    CentreOnScreen(window);
+    return;
+  }
+  const QRect frame = window->frameGeometry();
+  const QRect inside = InsideArea(QRect(stored, frame.size()), screen->availableGeometry());
+  // The frame's border stays as it is; the window's own area gives up what does not fit.
+  if (inside.size() != frame.size()) window->resize(window->size() - (frame.size() - inside.size()));
+  window->move(inside.topLeft());
 }
 
 }  // namespace gavrix

@@ -1,6 +1,7 @@
 // Where the program's windows open: inside the screen's free area, shrunk to fit it.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
@@ -19,5 +20,14 @@ QRect FitInside(const QRect& client, const QMargins& frame, const QRect& availab
 // Keeps every top-level window inside its screen's free area whenever it is
 // shown (dialogs, boxes and menus included). Installed once; later calls do nothing.
 void KeepWindowsOnScreen();
+
+// The frame moved as little as it takes to lie inside the area; a frame larger than the
+// area is cut to the area's size first.
+QRect InsideArea(QRect frame, const QRect& area);
+
+// Places a window with its top-left corner at a stored point, kept inside the primary
+// screen's free area (and made smaller if it does not fit). A point with a coordinate
+// below 0 means none is stored: the window is centred.
+void PlaceOnScreen(QWidget* window, QPoint stored);
 
 }  // namespace gavrix

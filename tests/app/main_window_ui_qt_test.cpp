@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "widgets/gauge_qt.h"
+#include "drawing.h"
 #include "widgets/icons_qt.h"
 #include "app/main_window_ui.h"
 #include "query/server_list.h"
@@ -342,6 +343,20 @@ TEST(Pictures, CountsSizesAndDistinctGlyphs) {
   EXPECT_NE(TrayImage(0).pixmap(16, 16).toImage(), TrayImage(1).pixmap(16, 16).toImage());
   EXPECT_TRUE(TrayImage(2).isNull());
   EXPECT_FALSE(AppIcon().isNull());
+}
+
+// The pictures in the resources are the drawings, pixel for pixel, at every index and size
+// (they are stale when a drawing changed and gavrix-icon --pictures was not run again).
+TEST(Pictures, LoadedPicturesAreTheDrawings) {
+  auto same = [](const QIcon& icon, const QImage& drawn) {
+    const QImage loaded = icon.pixmap(drawn.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+    return loaded.size() == drawn.size() && loaded == drawn.convertToFormat(QImage::Format_ARGB32);
+  };
+  for (int size : kServerIconSizes) {
+    for (int i = 0; i < kServerIconCount; ++i) EXPECT_TRUE(same(ServerIcon(i), RenderServerIcon(i, size))) << i << " " << size;
+    for (int t = 0; t < kTrayImageCount; ++t) EXPECT_TRUE(same(TrayImage(t), RenderTrayImage(t, size))) << t << " " << size;
+  }
+  for (int size : kAppIconSizes) EXPECT_TRUE(same(AppIcon(), RenderAppIcon(size))) << size;
 }
 
 }  // namespace

@@ -11,10 +11,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 
 #include "app/about_box.h"
 #include "app/main_window.h"
@@ -331,4 +335,47 @@ TEST(LockSingleCopy, SecondHolderAsksTheFirstToShowItselfAndTheLockGoesWithTheFi
   first.reset();
   LockSingleCopy third(name);
   EXPECT_FALSE(third.otherCopyRunning());  // the first copy ended: its lock went with it
+}
+
+// The main window opens where it was last, with its panes as wide as they were, and always
+// inside the screen; the first start centres it.
+TEST(Program, MainWindowPlaceAndPanesWidthAreKeptInSectionWindow) {
+  const QRect area = QApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* what;
+    std::string window;  // section Window of the file
+    std::function<void(TForm1&)> expect;
+  } cases[] = {
+      {"first start: centred", "",
+       [&](TForm1& m) {
+         EXPECT_LE(std::abs(m.frameGeometry().center().x() - area.center().x()), 3);
+         EXPECT_EQ(m.ui.panesWidth(), 168);
+         EXPECT_EQ(m.ui.PageControl->width(), 168);
+       }},
+      {"stored place", "Width=760\n[Window]\nLeft=30\nTop=40\nPanesWidth=220\n",
+       [](TForm1& m) {
+         EXPECT_EQ(m.pos(), QPoint(30, 40));
+         EXPECT_EQ(m.ui.panesWidth(), 220);
+       }},
+      {"panes wider than the list leaves room for", "[Window]\nPanesWidth=400\n",
+       [](TForm1& m) { EXPECT_EQ(m.ui.LW->parentWidget()->width(), m.ui.LW->parentWidget()->minimumSizeHint().width()); }},
+      {"off the screen: brought back inside", "[Window]\nLeft=5000\nTop=4000\n",
+       [&](TForm1& m) { EXPECT_TRUE(area.contains(m.frameGeometry())) << m.frameGeometry().x() << "," << m.frameGeometry().y(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Started run("[Settings]\nBroadcast=0\n" + c.window);
+    QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+    run.program->exec();
+    c.expect(run.main());
+  }
+
+  Started run;
+  QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+  run.program->exec();
+  run.main().move(50, 60);
+  run.main().resize(760, 400);
+  run.main().ui.setPanesWidth(250);
+  run.program.reset();
+  EXPECT_NE(run.saved().find("[Window]\nLeft=50\nTop=60\nPanesWidth=250\n"), std::string::npos) << run.saved();
 }

@@ -13,11 +13,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <filesystem>
 #include <memory>
 
@@ -827,28 +829,55 @@ TEST_F(SettingsDialog, HandEditedPortsStillLoadAndStay) {
   EXPECT_EQ(SettingsFavs(s), QStringList{L("127.0.0.5:70000")});
 }
 
-TEST_F(SettingsDialog, SpinEditsChangeOnlyByArrowsAndUpDown) {
+namespace {
+
+// Sends notches of the mouse wheel (up: positive) to a widget, at its middle.
+void Wheel(QWidget* w, int notches) {
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST_F(SettingsDialog, SpinEditsTakeTypingArrowsAndTheWheelWithinTheirRanges) {
   Program& pr = open();
   TSettings& d = pr.dlg;
-  QTest::keyClicks(d.SEDelay, L("25"));
-  QTest::keyClick(d.SEDelay, Qt::Key_PageUp);
-  QTest::keyClick(d.SEDelay, Qt::Key_Backspace);
-  EXPECT_EQ(d.SEDelay->value(), 0);
-  EXPECT_EQ(d.SEDelay->text(), L("0"));
-  QTest::keyClick(d.SEDelay, Qt::Key_Down);  // stays at its minimum
-  EXPECT_EQ(d.SEDelay->value(), 0);
-  QTest::keyClick(d.SEDelay, Qt::Key_Up);
-  QTest::keyClick(d.SEDelay, Qt::Key_Up);
-  EXPECT_EQ(d.settings.Delay, 2);
-  d.SEDelay->stepBy(100);  // the arrow buttons
-  EXPECT_EQ(d.settings.Delay, 30);
-
-  d.SEUpdInterval->stepBy(-100);
-  EXPECT_EQ(d.SEUpdInterval->value(), 5);
-  QTest::keyClicks(d.SEUpdInterval, L("9"));
-  EXPECT_EQ(d.SEUpdInterval->value(), 5);
-  d.SEUpdInterval->stepBy(100);
-  EXPECT_EQ(d.settings.UpdInterval, 60);
+  struct Case {
+    const char* what;
+    QSpinBox* spin;
+    int start;
+    std::function<void(QSpinBox*)> act;
+    int expect;
+  } cases[] = {
+      {"typed value", d.SEDelay, 0, [](QSpinBox* s) { QTest::keyClicks(s, L("25")); }, 25},
+      {"typed past the top stops at the last digit that fits", d.SEDelay, 0,
+       [](QSpinBox* s) { QTest::keyClicks(s, L("45")); }, 4},
+      {"typed interval", d.SEUpdInterval, 10, [](QSpinBox* s) { QTest::keyClicks(s, L("42")); }, 42},
+      {"typed below the bottom is taken back on Return", d.SEUpdInterval, 10,
+       [](QSpinBox* s) { QTest::keyClicks(s, L("3")); QTest::keyClick(s, Qt::Key_Return); }, 10},
+      {"letters refused", d.SEDelay, 7, [](QSpinBox* s) { QTest::keyClicks(s, L("x")); }, 7},
+      {"wheel up", d.SEDelay, 3, [](QSpinBox* s) { Wheel(s, 2); }, 5},
+      {"wheel down stops at the bottom", d.SEDelay, 1, [](QSpinBox* s) { Wheel(s, -3); }, 0},
+      {"wheel up stops at the top", d.SEUpdInterval, 59, [](QSpinBox* s) { Wheel(s, 4); }, 60},
+      {"Up key", d.SEDelay, 29, [](QSpinBox* s) { QTest::keyClick(s, Qt::Key_Up); QTest::keyClick(s, Qt::Key_Up); }, 30},
+      {"Down key", d.SEUpdInterval, 6, [](QSpinBox* s) { QTest::keyClick(s, Qt::Key_Down); QTest::keyClick(s, Qt::Key_Down); }, 5},
+      {"arrow buttons", d.SEDelay, 0, [](QSpinBox* s) { s->stepBy(100); }, 30},
+  };
+  for (const Case& c : cases) {
+    c.spin->setValue(c.start);
+    c.spin->selectAll();  // what typing replaces
+    c.act(c.spin);
+    EXPECT_EQ(c.spin->value(), c.expect) << c.what;
+  }
+  // The dialog's settings follow the controls.
+  d.SEDelay->selectAll();
+  QTest::keyClicks(d.SEDelay, L("12"));
+  EXPECT_EQ(d.settings.Delay, 12);
+  d.SEUpdInterval->selectAll();
+  QTest::keyClicks(d.SEUpdInterval, L("33"));
+  EXPECT_EQ(d.settings.UpdInterval, 33);
 }
 
 // ---- Page Favorites ----

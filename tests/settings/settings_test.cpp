@@ -24,7 +24,8 @@ void PrintTo(const Settings& s, std::ostream* os) {
       << " CSPort='" << s.CSPort << "' FavWidth=" << s.FavWidth << " HLTVPort='" << s.HLTVPort
       << "' ScanOld=" << s.ScanOld << " Delay=" << s.Delay << " Trans=" << s.Trans << " FavAutoScan=" << s.FavAutoScan
       << " UpdInterval=" << s.UpdInterval << " CurPage=" << s.CurPage << " Broadcast=" << s.Broadcast
-      << " TransLevel=" << s.TransLevel << " DoubleClick=" << s.DoubleClick << " games=";
+      << " TransLevel=" << s.TransLevel << " DoubleClick=" << s.DoubleClick << " Window=" << s.WindowLeft << "," << s.WindowTop << ","
+      << s.PanesWidth << " games=";
   for (bool g : s.games) *os << g;
   *os << " launch=[";
   for (const auto& l : s.launch) *os << "('" << l.exePath << "' '" << l.params << "')";
@@ -69,6 +70,7 @@ const char* const kDefaultFindSection = "[Find]\nText=\nNotFull=0\nNotEmpty=0\nN
 const char* const kDefaultInternetSection =
     "[Internet]\nInternet=0\nMasterServers=hl2master.steampowered.com:27011\nMasterRegion=255\nMasterFilter=\n"
     "SteamApiKey=\n";
+const char* const kDefaultWindowSection = "[Window]\nLeft=-1\nTop=-1\nPanesWidth=168\n";
 const char* const kDefaultParamsSection =
     "[Params]\n-console=\n-nointo=\n-steam=\n-full=\n-win=\n-noip=\n-noipx=\n-freq 100=\n-noforcemparms=\n"
     "-noforcemaccel=\n-noforcemspd=\n";
@@ -122,6 +124,10 @@ TEST(SettingsLoad, HandWrittenFiles) {
          s.Height = 900; s.Width = 1200; s.Delay = 30; s.FavWidth = 110; s.CurPage = 3; s.CurItem = 10;
          s.TransLevel = 44; s.UpdInterval = 60; s.GameType = kScanHltvPort;
        }},
+      {"window place within its limits", "[Window]\nLeft=-40\nTop=300\nPanesWidth=20\n",
+       [](Settings& s) { s.WindowLeft = -1; s.WindowTop = 300; s.PanesWidth = 120; }},
+      {"window panes above their limit", "[window]\nleft=0\nPanesWidth=5000\n",
+       [](Settings& s) { s.WindowLeft = 0; s.PanesWidth = 600; }},
       {"hexadecimal", "[Settings]\nHeight=0x200\nWidth=$400\nDelay=0X1e\nFavWidth=0x\nUpdInterval=$5\n",
        [](Settings& s) { s.Height = 512; s.Width = 1024; s.Delay = 30; s.UpdInterval = 5; }},
       {"no integers give defaults", "[Settings]\nScanOld=true\nTrans=yes\nBroadcast=off\nDoubleClick=\n"
@@ -257,7 +263,7 @@ TEST(SettingsSave, ExitSaveOfDefaultsWritesEveryKeyInOrder) {
   WritePassword(ini, s);  // the password dialog writes its section just before
   SaveOnExit(ini, s);
   EXPECT_EQ(ReadFile(path), std::string("[Password]\nLastPass=\nShowPass=0\n[Ranges]\nChecked=\n") +
-                                kDefaultSettingsSection + kDefaultLaunchLines + kDefaultFindSection + kDefaultInternetSection +
+                                kDefaultSettingsSection + kDefaultLaunchLines + kDefaultWindowSection + kDefaultFindSection + kDefaultInternetSection +
                                 "[Games]\nHL1=1\nHL2=1\nCS15=1\nCS16=1\nCSS=1\nCZ=1\nDOD=1\nDODS=1\nGMOD=1\nTF=1\nTF2=1\n" +
                                 kDefaultParamsSection);
 }
@@ -285,7 +291,7 @@ TEST(SettingsSave, ExitSaveRewritesItsSectionsAndKeepsTheRest) {
             "; a comment in Games\n[Custom]\nkeep=yes\n"
             "[Ranges]\nRanges=2\nRangeFrom0=10.0.0.1\nRangeTo0=10.0.0.9\nRangeFrom1=192.168.1.1\n"
             "RangeTo1=192.168.1.254\nChecked=10\n" +
-                settings + kDefaultLaunchLines + kDefaultFindSection + kDefaultInternetSection + "[Params]\n-dev=\n-win=\n[Favorites]\n10.0.0.5 0=27015\n10.0.0.5 1=27020\n");
+                settings + kDefaultLaunchLines + kDefaultWindowSection + kDefaultFindSection + kDefaultInternetSection + "[Params]\n-dev=\n-win=\n[Favorites]\n10.0.0.5 0=27015\n10.0.0.5 1=27020\n");
 }
 
 TEST(SettingsSave, RoundTripKeepsEveryValue) {
@@ -293,6 +299,7 @@ TEST(SettingsSave, RoundTripKeepsEveryValue) {
   s.GameType = kScanNoChoice;
   s.launch[0] = {"C:\\Half-Life\\hl.exe", " -console "};
   s.launch[10] = {"/opt/tf2/hl2.exe", "\"-game tf +exec my.cfg\""};
+  s.WindowLeft = 40; s.WindowTop = 0; s.PanesWidth = 250;
   s.Height = 600; s.Width = 900; s.CurItem = kNoSelection; s.CSPort = ""; s.FavWidth = 70; s.HLTVPort = "27021";
   s.ScanOld = false; s.Delay = 30; s.Trans = true; s.FavAutoScan = true; s.UpdInterval = 60;
   s.CurPage = kNoSelection; s.Broadcast = false; s.TransLevel = 0; s.DoubleClick = false;
