@@ -17,7 +17,7 @@ _gavrix_scan() {
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--broadcast --no-broadcast --port --hltv --old --delay --wait --ini
-      --details --format --version --help" -- "$cur")
+      --details --steam-favorites --steam-history --format --version --help" -- "$cur")
   else
     mapfile -t COMPREPLY < <(compgen -A hostname -- "$cur")
   fi

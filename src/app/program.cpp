@@ -43,8 +43,11 @@ Program::Program(Desktop desktop, Options options) : desktop_(std::move(desktop)
 
   // An installed copy keeps its settings in a folder of its own that may not exist yet.
   QDir().mkpath(QFileInfo(options.iniPath).absolutePath());
+  const bool firstStart = !QFileInfo::exists(options.iniPath);
   ini_ = std::make_unique<IniFile>(options.iniPath.toStdString());
   settings_ = std::make_unique<TSettings>(main_->settingsParts(), *ini_);
+  // A new user's Play works at once for every game Steam has installed.
+  if (firstStart) settings_->fillLaunchFromSteam(steam::FillMode::EmptyPathsOnly);
 
   about_ = std::make_unique<TFormAbout>(&settings_->settings, desktop_.web.get());
   settings_->addTranslucentWindow(about_.get());

@@ -28,7 +28,8 @@ class Program : public QObject {
   };
 
   // Start: the single-copy check, then the main window (hotkey 1 registered, tray icon),
-  // the settings dialog (loads the settings), the about box, the password
+  // the settings dialog (loads the settings; when no settings file existed, the
+  // games Steam has installed get their empty launch entries), the about box, the password
   // dialog, the auto-connect dialog; the taskbar entry goes, the tray icon
   // appears. When another copy runs, it is asked to show itself and nothing
   // is created: no window, no tray icon, no file.

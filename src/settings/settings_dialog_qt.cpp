@@ -62,6 +62,7 @@ TSettings::TSettings(SettingsParts main, IniFile& ini, QWidget* parent)
     : QDialog(parent), main_(std::move(main)), ini_(ini) {
   buildUi();
   wire();
+  buildSteamButtons();
   // Centred on the screen the dialog opens on.
   adjustSize();
   CentreOnScreen(this);

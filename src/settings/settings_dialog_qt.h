@@ -10,6 +10,7 @@
 
 #include "query/catalogue.h"
 #include "settings/settings.h"
+#include "steam/steam_launch.h"
 
 class QCheckBox;
 class QComboBox;
@@ -115,6 +116,14 @@ class TSettings : public QDialog {
   QPushButton* SpeedButton5 = nullptr;  // "Del"
   QPushButton* SpeedButton4 = nullptr;  // "Add"
 
+  // Steam: "Steam" beside the exe path, "Import from Steam" on the Favorites page.
+  QPushButton* BSteam = nullptr;
+  QPushButton* BImportSteam = nullptr;
+  // Where Steam is looked for: the process's HOME and PATH unless replaced.
+  std::function<steam::SteamEnvironment()> steamEnvironment = [] { return steam::CurrentSteamEnvironment(); };
+  // Fills the launch table from Steam and shows the chosen game's entry again; returns the box text.
+  QString fillLaunchFromSteam(steam::FillMode mode);
+
   // Handlers, named after their control and event.
   void FormShow();
   void CBGameChange();
@@ -140,6 +149,8 @@ class TSettings : public QDialog {
   void CBAutoUpdateClick();
   void SEUpdIntervalChange();
   void TS3Show();
+  void BSteamClick();
+  void BImportSteamClick();
 
   // Row positions in the lists: the selected one or -1, and selecting one.
   int selectedRange() const;
@@ -152,6 +163,7 @@ class TSettings : public QDialog {
 
  private:
   void buildUi();
+  void buildSteamButtons();
   void wire();
   void FormCreate();
   void FormDestroy();

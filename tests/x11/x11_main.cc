@@ -1,6 +1,7 @@
 // Entry point of the tests that need a real X server: run inside
 // tests/x11/xsession.sh (Xvfb, openbox, trayer), one X session per test.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "query/udp_endpoint_qt.h"
@@ -14,6 +15,11 @@ int main(int argc, char** argv) {
   }
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
+  // An empty home of the run's own, inherited by the programs the tests start:
+  // nothing finds this machine's Steam or writes into the user's folders.
+  QTemporaryDir home;
+  if (!home.isValid()) return 1;
+  qputenv("HOME", home.path().toLocal8Bit());
   gavrix::UdpEndpoint::SetDefaultResolver([](const QString&) { return std::optional<QHostAddress>(); });
   // The local address and the interface list stay on loopback, as in every test program.
   gavrix::test::KeepNetworkOnLoopback();

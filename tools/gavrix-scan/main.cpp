@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -24,6 +25,7 @@
 #include "serverlist/row_print.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
+#include "steam/steam_favourites.h"
 #include "util/local_address.h"
 #include "util/text.h"
 #include "gavrix/version.h"
@@ -50,6 +52,8 @@ constexpr const char* kUsage =
     "                    BroadcastPorts and the game filter from a gavrix.ini; TARGETs\n"
     "                    and options given here win\n"
     "  --details         ask every listed server for its players and rules\n"
+    "  --steam-favorites also query the favorites of Steam's server browser\n"
+    "  --steam-history   also query the servers of Steam's history\n"
     "  --format tsv|json output format (default tsv)\n"
     "  --version         print the version and end\n"
     "  -h, --help        print this help and end\n"
@@ -71,6 +75,8 @@ struct Options {
   std::string ini;
   bool details = false;
   bool json = false;
+  bool steamFavorites = false;
+  bool steamHistory = false;
 };
 
 struct UsageError {
@@ -127,6 +133,8 @@ Options ParseArgs(const QStringList& args) {
     else if (arg == "--wait") o.waitMs = number(0, kMaxWaitMs);
     else if (arg == "--ini") o.ini = value();
     else if (arg == "--details") o.details = true;
+    else if (arg == "--steam-favorites") o.steamFavorites = true;
+    else if (arg == "--steam-history") o.steamHistory = true;
     else if (arg == "--format") {
       const std::string f = value();
       if (f != "tsv" && f != "json") throw UsageError{"bad value for --format: " + f};
@@ -139,6 +147,17 @@ Options ParseArgs(const QStringList& args) {
     }
   }
   return o;
+}
+
+// Adds the servers of one of Steam's lists (every account's, of the Steam in
+// HOME) to the favourites, each host and port once; an empty list is named on stderr.
+void AddSteamTargets(std::vector<HostPort>& favourites, steam::ServerList list) {
+  const std::vector<Favourite> targets = steam::SteamTargets(list);
+  if (targets.empty())
+    std::cerr << "gavrix-scan: no server in Steam's " << (list == steam::ServerList::Favorites ? "favorites" : "history")
+              << '\n';
+  for (const Favourite& t : targets)
+    if (std::find(favourites.begin(), favourites.end(), t) == favourites.end()) favourites.push_back(t);
 }
 
 // The command line's side of the scan: a stop at the first network error as
@@ -323,6 +342,8 @@ int Run(QCoreApplication& app) {
     s.favourites = o.favourites;
     s.ranges = o.ranges;
   }
+  if (o.steamFavorites) AddSteamTargets(s.favourites, steam::ServerList::Favorites);
+  if (o.steamHistory) AddSteamTargets(s.favourites, steam::ServerList::History);
   if (o.broadcast) s.Broadcast = *o.broadcast;
   if (o.old) s.ScanOld = *o.old;
   if (o.delay) s.Delay = *o.delay;
@@ -331,7 +352,8 @@ int Run(QCoreApplication& app) {
   ScanPlan plan = PlanFrom(s, hltv ? kScanHltvPort : kScanGamePort);
   if (o.port) plan.scanPort = o.port;
   const std::optional<uint16_t> scanPort = plan.scanPort;
-  if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast) {
+  // Steam's lists may be empty: then nothing answers, which is no usage error.
+  if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast && !o.steamFavorites && !o.steamHistory) {
     return UsageFailure("nothing to scan: give a TARGET, --broadcast or --ini");
   }
   if (!scanPort && (!plan.ranges.empty() || (plan.broadcast && ParseBroadcastPorts(plan.broadcastPorts) &&
@@ -343,7 +365,7 @@ int Run(QCoreApplication& app) {
   plan.favourites = ResolveFavourites(plan.favourites, KeepToLoopbackWhenTested(session.endpoint));
   if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast) {
     std::cout << (o.json ? ServerListJson : ServerListTsv)(ServerListModel(), nullptr);
-    return 1;  // only names that could not be resolved
+    return 1;  // only names that could not be resolved, or empty Steam lists
   }
   const std::vector<ServerDetails> details = ScanAndAsk(session, s, plan, o);
   const ServerListModel& servers = session.servers;
