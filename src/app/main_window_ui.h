@@ -21,6 +21,11 @@ class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
+
+namespace Ui {
+class MainWindow;
+}
 
 namespace gavrix {
 
@@ -36,7 +41,8 @@ class MainWindowUi {
   MainWindowUi(const MainWindowUi&) = delete;
   MainWindowUi& operator=(const MainWindowUi&) = delete;
 
-  // Creates every control of the main window on w (caption, sizes, menus, lists, buttons, timers).
+  // Creates every control of the main window on w (caption, sizes, menus, lists, buttons, timers):
+  // the form main_window.ui, then what it cannot hold.
   void setupUi(QMainWindow* w);
   // Shows the core models in the three lists and sizes their columns. The core models must
   // outlive this object: the Qt models created here observe them until this object goes.
@@ -56,6 +62,10 @@ class MainWindowUi {
   QMenu* Info1 = nullptr;
   QAction* About2 = nullptr;
   QAction* Homepage1 = nullptr;
+
+  // The server list's side of the splitter: the list over the bottom bar, in ListAreaLayout.
+  QWidget* ListArea = nullptr;
+  QVBoxLayout* ListAreaLayout = nullptr;
 
   // Server list and its popup menu (custom context menu policy: the window decides when it opens).
   ListView* LW = nullptr;
@@ -102,9 +112,8 @@ class MainWindowUi {
   PaneQtModel* LWRulesModel = nullptr;
 
  private:
-  void buildMenus(QMainWindow* w);
-  void buildBottomBar(QWidget* left);
-  void buildPanes();
+  void takeControls(const Ui::MainWindow& form);
+  void buildPopupMenus(QMainWindow* w);
 
   // The views that show the models below, if they still exist when this object goes.
   QPointer<QTreeView> views_[3];

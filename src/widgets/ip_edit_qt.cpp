@@ -187,31 +187,8 @@ bool IpEdit::wholeKeyPressed(QKeyEvent* key) {
   return true;
 }
 
-bool IpEdit::keyPressed(int i, QKeyEvent* key) {
-  switch (key->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-      return false;  // a modifier on its way to a key changes nothing yet
-    default:
-      break;
-  }
-  const bool movedOn = std::exchange(movedOn_, false);
-  if (key->matches(QKeySequence::SelectAll)) {
-    selectWhole();
-    return true;
-  }
-  if (key->matches(QKeySequence::Paste)) {
-    endWholeSelection();
-    return pasteAddress();
-  }
-  if (whole_) {
-    if (wholeKeyPressed(key)) return true;
-    endWholeSelection();
-  }
-
+// Arrows, Backspace and Delete at a field's edge go on into the field beside it.
+bool IpEdit::crossedByKey(int i, const QKeyEvent* key, bool movedOn) {
   QLineEdit* f = fields_[static_cast<size_t>(i)];
   const bool noSelection = !f->hasSelectedText();
   const int length = static_cast<int>(f->text().size());
@@ -250,6 +227,39 @@ bool IpEdit::keyPressed(int i, QKeyEvent* key) {
     default:
       break;
   }
+  return false;
+}
+
+bool IpEdit::keyPressed(int i, QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+      return false;  // a modifier on its way to a key changes nothing yet
+    default:
+      break;
+  }
+  const bool movedOn = std::exchange(movedOn_, false);
+  if (key->matches(QKeySequence::SelectAll)) {
+    selectWhole();
+    return true;
+  }
+  if (key->matches(QKeySequence::Paste)) {
+    endWholeSelection();
+    return pasteAddress();
+  }
+  if (whole_) {
+    if (wholeKeyPressed(key)) return true;
+    endWholeSelection();
+  }
+
+  QLineEdit* f = fields_[static_cast<size_t>(i)];
+  const bool noSelection = !f->hasSelectedText();
+  const int length = static_cast<int>(f->text().size());
+  const int cursor = f->cursorPosition();
+  if (crossedByKey(i, key, movedOn)) return true;
   if (auto c = TypedCharacter(key); c && *c != u'\b') {
     if (*c == u'.' || *c == u' ') {
       // A dot ends a field that holds something, the way the address is read aloud; right

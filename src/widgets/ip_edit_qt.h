@@ -50,6 +50,7 @@ class IpEdit : public QFrame {
   QString dotted() const;
   void fieldEdited(int i, const QString& text);
   bool keyPressed(int i, QKeyEvent* key);
+  bool crossedByKey(int i, const QKeyEvent* key, bool movedOn);
   bool wholeKeyPressed(QKeyEvent* key);
   bool pasteAddress();
   void focusField(int i, bool selectAll, bool atEnd);

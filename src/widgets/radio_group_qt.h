@@ -12,9 +12,17 @@ namespace gavrix {
 // A titled group of radio buttons with one chosen item (or none).
 class RadioGroup : public QGroupBox {
   Q_OBJECT
+  // The items' captions, so a Designer form can set them.
+  Q_PROPERTY(QStringList items READ items WRITE setItems)
 
  public:
+  // An untitled group without items.
+  explicit RadioGroup(QWidget* parent = nullptr);
   RadioGroup(const QString& title, const QStringList& items, QWidget* parent = nullptr);
+
+  // Replaces the items, one radio button each, and chooses none.
+  void setItems(const QStringList& items);
+  QStringList items() const;
 
   int count() const;
   // The chosen item, -1 for none.

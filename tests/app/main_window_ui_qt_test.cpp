@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -273,6 +274,28 @@ TEST(RadioGroup, ChoiceAndSignals) {
   EXPECT_EQ(rg.itemIndex(), 0);
   EXPECT_EQ(clicked, (std::vector<int>{0, 0}));
   EXPECT_EQ(changed, (std::vector<int>{0}));
+}
+
+// A group made empty, as a form makes it, then given its items: the items replace any before
+// them, the choice goes, and Tab reaches them right after the widget before the group.
+TEST(RadioGroup, ItemsSetLater) {
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  auto* rg = new RadioGroup(&window);
+  auto* after = new QLineEdit(&window);
+  rg->setItems({L("a"), L("b"), L("c")});
+  rg->setItemIndex(2);
+  std::vector<int> changed;
+  QObject::connect(rg, &RadioGroup::itemIndexChanged, rg, [&](int i) { changed.push_back(i); });
+  rg->setItems({L("G a m e"), L("HLTV")});
+  EXPECT_EQ(rg->items(), (QStringList{L("G a m e"), L("HLTV")}));
+  EXPECT_EQ(rg->count(), 2);
+  EXPECT_EQ(rg->itemIndex(), -1);
+  EXPECT_EQ(changed, (std::vector<int>{-1}));
+  std::vector<QWidget*> tabbed;
+  for (QWidget* w = before->nextInFocusChain(); w != before && tabbed.size() < 3; w = w->nextInFocusChain())
+    if (w->focusPolicy() & Qt::TabFocus) tabbed.push_back(w);
+  EXPECT_EQ(tabbed, (std::vector<QWidget*>{rg->button(0), rg->button(1), after}));
 }
 
 TEST(Gauge, ProgressStaysInRangeAndPercentRoundsDown) {
