@@ -32,7 +32,9 @@ MasterFeed::MasterFeed(QObject* parent) : QObject(parent) {
 void MasterFeed::start(const MasterListConfig& config) {
   list.stop();
   targets_.reset();
-  list.start(config);
+  MasterListConfig c = config;
+  if (timing) c.timing = *timing;
+  list.start(c);
 }
 
 void MasterFeed::stop() {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "master/master_list_qt.h"
 #include "scan/listed_targets.h"
@@ -31,6 +32,8 @@ class MasterFeed : public QObject {
   ListedTargets& targets() { return targets_; }
 
   MasterList list;
+  // Replaces the configuration's waits (tests scale them down).
+  std::optional<MasterTiming> timing;
 
  signals:
   // The list's status text (" Master list... N").
