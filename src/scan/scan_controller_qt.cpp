@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "master/master_cache.h"
 #include "scan/scan_plan.h"
 #include "settings/settings.h"
 #include "util/message_box_qt.h"
@@ -22,7 +23,7 @@ const QString kNoHltvPort = QStringLiteral("HLTV port is empty. Please set it in
 
 // What keeps a run from starting, or nullptr.
 const QString* ScanWarning(const Settings& s, int choice) {
-  if (s.ranges.empty() && s.favourites.empty() && !s.Broadcast) return &kNothingToScan;
+  if (s.ranges.empty() && s.favourites.empty() && !s.Broadcast && !s.Internet) return &kNothingToScan;
   if (choice == kScanGamePort && s.CSPort.empty()) return &kNoGamePort;
   if (choice == kScanHltvPort && s.HLTVPort.empty()) return &kNoHltvPort;
   return nullptr;
@@ -33,6 +34,11 @@ const QString* ScanWarning(const Settings& s, int choice) {
 ScanController::ScanController(ScanSession& session, const AutoConnect& autoConnect, QObject* parent)
     : QObject(parent), session_(session), autoConnect_(autoConnect) {
   session_.setFrontEnd(this);
+  // The list's progress in the first panel; what failed, once, in the third.
+  connect(&masters, &MasterFeed::status, this, [this](const QString& text) { emit status(0, text); });
+  connect(&masters, &MasterFeed::finished, this, [this](const MasterListResult& result) {
+    if (!result.message.isEmpty()) emit status(2, u' ' + result.message);
+  });
   // A completed row outside a run makes the refresh available.
   connect(&session_, &ScanSession::rowCompleted, this, [this] {
     if (!scanningFlag && c_.refresh) c_.refresh->setEnabled(true);
@@ -78,7 +84,9 @@ void ScanController::SBScanAllClick(int choice) {
 
   // The run works on the lists as they were when it started: edits made in the
   // dialog meanwhile apply to the next run.
-  if (session_.engine.run(PlanFrom(s, choice)) == ScanEngine::End::Stopped) {
+  ScanPlan plan = PlanFrom(s, choice);
+  startMasters(plan);
+  if (session_.engine.run(plan) == ScanEngine::End::Stopped) {
     emit status(0, QStringLiteral(" Scan stoped."));
     return;
   }
@@ -94,8 +102,15 @@ void ScanController::SBScanAllClick(int choice) {
   if (!session_.servers.empty()) c_.refresh->setEnabled(true);
 }
 
+void ScanController::startMasters(ScanPlan& plan) {
+  if (!settings_ || !settings_->Internet) return;
+  plan.listed = &masters.targets();
+  masters.start(MasterConfigFrom(*settings_, MasterCacheFolder()));
+}
+
 void ScanController::SBStopClick() {
   stopFlag = true;
+  masters.stop();
   setRunning(false);
   waitCountdown = 3;
   c_.wait->start();
@@ -171,6 +186,9 @@ void ScanController::stepDone(ScanStep step, const std::string& target, int sent
     emit status(0, u' ' + session_.endpoint.remoteHost());
   else if (step == ScanStep::RunRange)
     emit status(0, u' ' + QString::fromStdString(target));
+  else if (step == ScanStep::RunListed)
+    emit status(0, masters.running() ? MasterList::StatusText(static_cast<int>(masters.targets().total()))
+                                     : u' ' + QString::fromStdString(target));
   if (step != ScanStep::TickFavourite) emit status(1, QString::number(sent));
 }
 

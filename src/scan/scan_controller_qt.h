@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "launch/auto_connect.h"
+#include "master/master_feed_qt.h"
 #include "scan/scan_session_qt.h"
 
 class QTimer;
@@ -63,6 +64,8 @@ class ScanController : public QObject, public ScanFrontEnd {
   bool stopFlag = false;      // set by the stop operation
   int waitCountdown = 0;      // the Scan button's wait after a run
   std::vector<HostPort> refreshList;  // servers remembered at the end of a run
+  // The internet list of a run with Internet on.
+  MasterFeed masters;
 
   // ScanFrontEnd: the stop flag, the gauge and the status panels.
   bool scanning() override { return scanningFlag; }
@@ -82,6 +85,7 @@ class ScanController : public QObject, public ScanFrontEnd {
 
  private:
   void setRunning(bool running);
+  void startMasters(ScanPlan& plan);
 
   ScanSession& session_;
   const AutoConnect& autoConnect_;

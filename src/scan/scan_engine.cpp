@@ -23,6 +23,8 @@ ScanEngine::End ScanEngine::run(const ScanPlan& plan) {
       return true;
     });
   }
+  const size_t listedCounted = plan.listed ? plan.listed->total() : 0;
+  count += static_cast<int64_t>(listedCounted);
   driver_.progressMax(count);
 
   int sent = 0;
@@ -68,7 +70,34 @@ ScanEngine::End ScanEngine::run(const ScanPlan& plan) {
     });
     if (stopped) return End::Stopped;
   }
+  if (plan.listed && !listedSteps(*plan.listed, count, listedCounted, sent)) return End::Stopped;
   return End::Complete;
+}
+
+bool ScanEngine::listedSteps(ListedTargets& listed, int64_t count, size_t counted, int& sent) {
+  // The gauge's end moves out as the list grows.
+  for (;;) {
+    if (listed.total() != counted) {
+      count += static_cast<int64_t>(listed.total() - counted);
+      counted = listed.total();
+      driver_.progressMax(count);
+    }
+    if (listed.empty()) {
+      if (listed.ended()) return true;
+      // Waiting for the next batch: the pump delivers it.
+      driver_.sleep(kListedWaitMs);
+      driver_.pump();
+      if (driver_.stopRequested()) return false;
+      continue;
+    }
+    const ListedTargets::Target target = listed.take();
+    bool ok = sendInfo(target.host, target.port, [&] { driver_.sleep(static_cast<unsigned>(driver_.delay())); });
+    if (ok) driver_.progressStep();
+    else driver_.networkError();
+    if (driver_.stopRequested()) return false;
+    driver_.pump();
+    driver_.stepDone(ScanStep::RunListed, target.host, ++sent);
+  }
 }
 
 bool ScanEngine::broadcastStep(const ScanPlan& plan) {

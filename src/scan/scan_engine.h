@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "query/datagrams.h"
+#include "scan/listed_targets.h"
 #include "scan/ranges.h"
 #include "util/net_interfaces.h"
 #include "util/ports.h"
@@ -18,7 +19,7 @@
 namespace gavrix {
 
 // The steps a driver is told of when they are done.
-enum class ScanStep { RunFavourite, Broadcast, RunRange, TickFavourite };
+enum class ScanStep { RunFavourite, Broadcast, RunRange, TickFavourite, RunListed };
 
 // What the engine needs of its front end.
 class ScanDriver {
@@ -56,6 +57,9 @@ struct ScanPlan {
   bool broadcast = false;
   std::string broadcastPorts;        // the BroadcastPorts text
   std::optional<uint16_t> scanPort;  // the port of the broadcast and the ranges
+  // Targets that keep arriving during the run (the internet list), queried
+  // after the ranges like range targets until the list has ended; none when null.
+  ListedTargets* listed = nullptr;
 };
 
 class ScanEngine {
@@ -67,6 +71,9 @@ class ScanEngine {
   // Every info query of the program goes through here.
   bool sendInfo(const std::string& host, uint16_t port, const std::function<void()>& between = {},
                 bool broadcast = false);
+
+  // The pause between looks at an empty list that has not ended.
+  static constexpr unsigned kListedWaitMs = 5;
 
   enum class End { Complete, Stopped };
   // The run: count the targets, then the favourites, the broadcast and the
@@ -86,6 +93,9 @@ class ScanEngine {
 
  private:
   bool broadcastStep(const ScanPlan& plan);
+  // The listed targets as they arrive (count targets counted so far, counted of
+  // them listed); false when the stop test ended it.
+  bool listedSteps(ListedTargets& listed, int64_t count, size_t counted, int& sent);
 
   ScanDriver& driver_;
   const QueryBuffers& queries_;

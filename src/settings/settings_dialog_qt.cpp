@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "settings/internet_page_qt.h"
 #include "util/code_page.h"
 #include "util/message_box_qt.h"
 #include "util/text.h"
@@ -61,6 +62,8 @@ bool UsablePort(const QString& text) { return IsUsablePort(Std(text)); }
 TSettings::TSettings(SettingsParts main, IniFile& ini, QWidget* parent)
     : QDialog(parent), main_(std::move(main)), ini_(ini) {
   buildUi();
+  TSInternet = new InternetPage(settings, PageControl);
+  PageControl->addTab(TSInternet, QStringLiteral("Internet"));
   wire();
   buildSteamButtons();
   // Centred on the screen the dialog opens on.
@@ -211,6 +214,7 @@ void TSettings::FormCreate() {
   CBParams->setCurrentIndex(-1);  // nothing chosen until the user picks an entry
   fillRanges();
   fillFavourites();
+  TSInternet->load();
 
   for (const std::string& text : loaded.errors) ShowError(main_.window, std::runtime_error(text));
 }

@@ -28,6 +28,7 @@ namespace gavrix {
 
 class IpEdit;
 class DigitsEdit;
+class InternetPage;
 
 // What the settings dialog works on in the main window, handed to it.
 struct SettingsParts {
@@ -69,6 +70,7 @@ class TSettings : public QDialog {
   QWidget* TabSheet1 = nullptr;
   QWidget* TS2 = nullptr;
   QWidget* TS3 = nullptr;
+  InternetPage* TSInternet = nullptr;  // "Internet", the fifth page
 
   // Main: launch part.
   QComboBox* CBGame = nullptr;

@@ -136,3 +136,67 @@ TEST(ScanEngine, RefreshTickAndDetails) {
 }
 
 }  // namespace
+
+// The internet list: batches arrive during the pumps, the engine queries each
+// target like a range target, the gauge's end grows, and it waits for the end.
+TEST(ScanEngine, ListedTargetsArriveDuringTheRun) {
+  struct Listing : Recorder {
+    ListedTargets* listed = nullptr;
+    std::vector<std::vector<std::string>> batches;  // one batch per pump, then the end
+    size_t pumps = 0;
+    bool stopWhileWaiting = false;
+    void pump() override {
+      Recorder::pump();
+      if (pumps < batches.size()) {
+        for (const std::string& host : batches[pumps]) listed->add(host, 27016);
+      } else if (!stopWhileWaiting) {
+        listed->end();
+      }
+      ++pumps;
+    }
+    bool stopRequested() override { return Recorder::stopRequested() || (stopWhileWaiting && pumps > batches.size()); }
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> batches;
+    std::vector<std::string> failing;
+    bool stopWhileWaiting;
+    ScanEngine::End end;
+    Log log;
+  } cases[] = {
+      {"an empty wait, a batch, another wait, a second batch, the end",
+       {{}, {}, {"127.5.0.1"}, {}, {"127.5.0.2"}}, {}, false, ScanEngine::End::Complete,
+       {"pump", "max 1",  // the range's target counted
+        "src 127.4.1.1:27015", "sleep 5", "step", "pump", "done 2 127.4.1.1 1",
+        "sleep 5", "pump",  // waiting: the first batch
+        "max 2", "src 127.5.0.1:27016", "sleep 5", "step", "pump", "done 4 127.5.0.1 2",
+        "sleep 5", "pump",  // waiting: the second batch
+        "max 3", "src 127.5.0.2:27016", "sleep 5", "step", "pump", "done 4 127.5.0.2 3"}},
+      {"a failed send is a network error, and the next target is still queried",
+       {{}, {}, {"127.5.0.1", "127.5.0.2"}}, {"127.5.0.1"}, false, ScanEngine::End::Complete,
+       {"pump", "max 1", "src 127.4.1.1:27015", "sleep 5", "step", "pump", "done 2 127.4.1.1 1",
+        "sleep 5", "pump", "max 3", "src 127.5.0.1:27016", "error", "pump", "done 4 127.5.0.1 2",
+        "src 127.5.0.2:27016", "sleep 5", "step", "pump", "done 4 127.5.0.2 3"}},
+      {"Stop while the list is still coming ends the run",
+       {{}, {}}, {}, true, ScanEngine::End::Stopped,
+       {"pump", "max 1", "src 127.4.1.1:27015", "sleep 5", "step", "pump", "done 2 127.4.1.1 1",
+        "sleep 5", "pump"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListedTargets listed;
+    Listing d;
+    d.old = false;
+    d.listed = &listed;
+    d.batches = c.batches;
+    d.failing = c.failing;
+    d.stopWhileWaiting = c.stopWhileWaiting;
+    ScanEngine e(d, d.q);
+    ScanPlan plan;
+    plan.ranges.emplace_back("127.4.1.1", "127.4.1.1");
+    plan.scanPort = 27015;
+    plan.listed = &listed;
+    EXPECT_EQ(e.run(plan), c.end);
+    EXPECT_EQ(d.log, c.log);
+  }
+}

@@ -130,7 +130,7 @@ TEST_F(SettingsDialog, IsAFixedNonBlockingWindowThatOnlyHidesWhenClosed) {
   EXPECT_EQ(d.windowTitle(), L("Settings"));
   QStringList tabs;
   for (int i = 0; i < d.PageControl->count(); ++i) tabs << d.PageControl->tabText(i);
-  EXPECT_EQ(tabs, (QStringList{L("Main"), L("Games"), L("Scan settings"), L("Favorites")}));
+  EXPECT_EQ(tabs, (QStringList{L("Main"), L("Games"), L("Scan settings"), L("Favorites"), L("Internet")}));
   EXPECT_EQ(d.PageControl->widget(0), d.TS1);
   EXPECT_EQ(d.PageControl->widget(3), d.TS3);
   EXPECT_TRUE(d.windowFlags() & Qt::WindowCloseButtonHint);

@@ -10,9 +10,12 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTcpServer>
 
+#include "master/master_protocol.h"
 #include "settings/temp_folder.h"
 #include "support/fake_server.h"
+#include "support/master_replies.h"
 #include "support/replies.h"
 
 using namespace gavrix::test;
@@ -217,6 +220,11 @@ TEST(ScanTool, UsageErrorsNameTheBadArgument) {
       {{QStringLiteral("127.6.6.1-127.7.6.1")}, "127.6.6.1-127.7.6.1"},
       {{QStringLiteral("--ini"), QString::fromStdString(dir.file("missing.ini"))}, "missing.ini"},
       {{}, "nothing to scan"},
+      {{QStringLiteral("--master"), QStringLiteral("127.6.6.1:0")}, "--master: 127.6.6.1:0"},
+      {{QStringLiteral("--master")}, "--master needs a value"},
+      {{QStringLiteral("--region"), QStringLiteral("8"), QStringLiteral("127.6.6.1")}, "--region: 8"},
+      {{QStringLiteral("--game"), QStringLiteral("QUAKE"), QStringLiteral("127.6.6.1")}, "--game: QUAKE"},
+      {{QStringLiteral("--steam-api"), QStringLiteral("ftp://127.6.6.1")}, "--steam-api: ftp://127.6.6.1"},
   };
   for (const Case& c : cases) {
     Result r = RunScan(c.args);
@@ -227,6 +235,57 @@ TEST(ScanTool, UsageErrorsNameTheBadArgument) {
   Result help = RunScan({QStringLiteral("--help")});
   EXPECT_EQ(help.code, 0);
   EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: gavrix-scan")));
+}
+
+// A fake master on loopback listing fake servers in batches of two.
+TEST(ScanTool, MasterListsServersThatAreQueriedAsTheyArrive) {
+  FakeServers fakes;
+  std::vector<gavrix::MasterAddress> list;
+  uint16_t port = 0;
+  for (uint32_t i = 1; i <= 5; ++i) {
+    const std::string addr = "127.6.3." + std::to_string(i);
+    port = fakes.port(fakes.add(addr, port, AnswerInfo(Build(Named("listed " + addr)))));
+    list.push_back({Ip(127, 6, 3, i), port});
+  }
+  const int master = fakes.add("127.6.0.9", 0, [list](const Received& r) -> std::vector<Datagram> {
+    auto reply = ServeBatch(list, 2, r.bytes);
+    if (reply.empty()) return {};
+    return {reply};
+  });
+  fakes.start();
+  Result r = RunScan({QStringLiteral("--master"), QStringLiteral("master.test:%1").arg(fakes.port(master)),
+                      QStringLiteral("--game"), QStringLiteral("css"), QStringLiteral("--filter"),
+                      QStringLiteral("\\empty\\1"), QStringLiteral("--region"), QStringLiteral("3"),
+                      QStringLiteral("--no-cache")},
+                     QStringLiteral("master.test=127.6.0.9"));
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 6) << r.out.toStdString();
+  for (uint32_t i = 1; i <= 5; ++i) EXPECT_TRUE(r.out.contains(QStringLiteral("listed 127.6.3.%1").arg(i)));
+  EXPECT_TRUE(r.err.contains(QStringLiteral("master list: 5 listed"))) << r.err.toStdString();
+  const auto asked = fakes.receivedBy(master);
+  ASSERT_EQ(asked.size(), 3u);  // three batches
+  EXPECT_EQ(asked[0].bytes, gavrix::BuildMasterRequest(3, {}, "\\appid\\240\\empty\\1"));
+}
+
+// The web API asked with a key, failing: named on stderr, exit 1, the key in no output.
+TEST(ScanTool, TheKeyIsInNoOutput) {
+  QTcpServer closed;  // a loopback port where nothing listens
+  ASSERT_TRUE(closed.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+  const QString api = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+  closed.close();
+  const QString key = QStringLiteral("K3Y-S3CRET");
+  for (bool fromEnvironment : {false, true}) {
+    QStringList args = {QStringLiteral("--steam-api"), api, QStringLiteral("--no-cache"), QStringLiteral("--format"),
+                        QStringLiteral("json")};
+    if (!fromEnvironment) args << QStringLiteral("--steam-key") << key;
+    qputenv("GAVRIX_STEAM_KEY", fromEnvironment ? key.toUtf8() : QByteArray());
+    Result r = RunScan(args);
+    qunsetenv("GAVRIX_STEAM_KEY");
+    EXPECT_EQ(r.code, 1) << fromEnvironment << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("master list: 0 listed"))) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(key) || r.err.contains(key)) << r.err.toStdString();
+  }
 }
 
 TEST(ScanTool, MalformedTargetsAreUsageErrorsOfOneLine) {

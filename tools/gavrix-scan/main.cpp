@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "master/master_cache.h"
+#include "master/master_feed_qt.h"
 #include "scan/broadcast.h"
 #include "scan/scan_plan.h"
 #include "scan/scan_session_qt.h"
@@ -54,9 +56,24 @@ constexpr const char* kUsage =
     "  --details         ask every listed server for its players and rules\n"
     "  --steam-favorites also query the favorites of Steam's server browser\n"
     "  --steam-history   also query the servers of Steam's history\n"
+    "  --master HOST[:PORT]  also query the servers a master lists (repeatable;\n"
+    "                    default port 27011)\n"
+    "  --region N        the masters' region: 0 US East, 1 US West, 2 South America,\n"
+    "                    3 Europe, 4 Asia, 5 Australia, 6 Middle East, 7 Africa,\n"
+    "                    255 all (default)\n"
+    "  --filter TEXT     extra master filter text, e.g. \\map\\de_dust2\n"
+    "  --game CODE       a game to list and show (repeatable): HL1 HL2 CS15 CS16 CSS\n"
+    "                    CZ DOD DODS GMOD TF TF2; default --ini's filter, else all\n"
+    "  --steam-key KEY   ask the Steam web API with this key instead of the masters\n"
+    "                    (or the environment variable GAVRIX_STEAM_KEY)\n"
+    "  --steam-api URL   the web API's base (default https://api.steampowered.com)\n"
+    "  --no-cache        neither read nor write the cached master lists\n"
     "  --format tsv|json output format (default tsv)\n"
     "  --version         print the version and end\n"
     "  -h, --help        print this help and end\n"
+    "\n"
+    "Messages about the master list go to stderr. The last complete list of each\n"
+    "filter is kept in $XDG_CACHE_HOME/gavrix and queried when the source fails.\n"
     "\n"
     "Exit status: 0 when a server answered, 1 when none did, 2 for bad usage.\n";
 
@@ -77,6 +94,14 @@ struct Options {
   bool json = false;
   bool steamFavorites = false;
   bool steamHistory = false;
+  // The internet list.
+  std::vector<MasterHost> masters;
+  std::optional<int> region;
+  std::optional<std::string> filter;
+  std::vector<GameFlag> games;
+  std::optional<std::string> steamKey;
+  std::optional<std::string> steamApi;
+  bool noCache = false;
 };
 
 struct UsageError {
@@ -100,6 +125,17 @@ std::optional<int> Number(std::string_view text, int min, int max) {
   }
   if (v < min || v > max) return std::nullopt;
   return v;
+}
+
+// A --game code: a game filter flag's key, in any case.
+GameFlag GameCode(const std::string& code) {
+  for (int g = 0; g < kGameFlagCount; ++g) {
+    const std::string_view key = kGameFlagKeys[g];
+    if (key.size() == code.size() &&
+        std::equal(key.begin(), key.end(), code.begin(), [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); }))
+      return static_cast<GameFlag>(g);
+  }
+  throw UsageError{"bad value for --game: " + code};
 }
 
 // FROM-TO or HOST[:PORT]; anything that looks like an address but is not one is refused.
@@ -135,6 +171,25 @@ Options ParseArgs(const QStringList& args) {
     else if (arg == "--details") o.details = true;
     else if (arg == "--steam-favorites") o.steamFavorites = true;
     else if (arg == "--steam-history") o.steamHistory = true;
+    else if (arg == "--master") {
+      const std::string m = value();
+      auto host = ParseMasterHost(m);
+      if (!host) throw UsageError{"bad value for --master: " + m};
+      o.masters.push_back(*host);
+    } else if (arg == "--region") {
+      const int r = number(0, 255);
+      if (r > 7 && r != 255) throw UsageError{"bad value for --region: " + std::to_string(r)};
+      o.region = r;
+    } else if (arg == "--filter") o.filter = value();
+    else if (arg == "--game") o.games.push_back(GameCode(value()));
+    else if (arg == "--steam-key") {
+      o.steamKey = value();  // never echoed, not even in an error
+      if (o.steamKey->empty()) throw UsageError{"--steam-key is empty"};
+    } else if (arg == "--steam-api") {
+      o.steamApi = value();
+      if (o.steamApi->rfind("http://", 0) != 0 && o.steamApi->rfind("https://", 0) != 0)
+        throw UsageError{"bad value for --steam-api: " + *o.steamApi};
+    } else if (arg == "--no-cache") o.noCache = true;
     else if (arg == "--format") {
       const std::string f = value();
       if (f != "tsv" && f != "json") throw UsageError{"bad value for --format: " + f};
@@ -310,6 +365,49 @@ std::vector<ServerDetails> ScanAndAsk(ScanSession& session, const Settings& s, c
   return details;
 }
 
+// The internet list's configuration from the options over --ini's Internet
+// section; nullopt when no list is asked (no --master, key or web API given,
+// and no Internet=1 in --ini).
+std::optional<MasterListConfig> InternetConfig(const Options& o, Settings& s) {
+  if (!o.games.empty()) {
+    s.games.fill(false);
+    for (GameFlag g : o.games) s.games[static_cast<size_t>(g)] = true;
+  } else if (o.ini.empty()) {
+    s.games.fill(true);
+  }
+  const bool asked = !o.masters.empty() || o.steamKey || o.steamApi || (!o.ini.empty() && s.Internet);
+  if (!asked) return std::nullopt;
+  if (o.region) s.MasterRegion = *o.region;
+  if (o.filter) s.MasterFilter = *o.filter;
+  if (o.steamKey) s.SteamApiKey = *o.steamKey;
+  else if (qEnvironmentVariableIsSet("GAVRIX_STEAM_KEY")) s.SteamApiKey = qEnvironmentVariable("GAVRIX_STEAM_KEY").toStdString();
+  MasterListConfig c = MasterConfigFrom(s, o.noCache ? std::string() : MasterCacheFolder());
+  if (!o.masters.empty()) c.masters = o.masters;
+  if (o.steamApi) c.webApiBase = *o.steamApi;
+  return c;
+}
+
+// Starts the list into the plan's growing targets; what failed goes to stderr once.
+void StartList(MasterFeed& feed, const MasterListConfig& config, const UdpEndpoint::Resolver& resolver, ScanPlan& plan) {
+  if (qEnvironmentVariableIsSet("GAVRIX_TEST_HOSTS")) {
+    feed.list.setResolver([resolver](const QString& name) -> std::optional<QHostAddress> {
+      QHostAddress dotted;
+      if (dotted.setAddress(name) && dotted.protocol() == QAbstractSocket::IPv4Protocol) return dotted;
+      return resolver(name);
+    });
+  }
+  QObject::connect(&feed, &MasterFeed::finished, &feed, [](const MasterListResult& r) {
+    std::string line;
+    AppendEscaped(line, r.message.toStdString());
+    if (!r.message.isEmpty()) std::cerr << "gavrix-scan: " << line << '\n';
+    std::cerr << "gavrix-scan: master list: " << r.listed << " listed";
+    if (r.fromCache) std::cerr << " (" << r.fromCache << " from the cached list)";
+    std::cerr << '\n';
+  });
+  plan.listed = &feed.targets();
+  feed.start(config);
+}
+
 int Run(QCoreApplication& app) {
   if (app.arguments().contains(QStringLiteral("--help")) || app.arguments().contains(QStringLiteral("-h"))) {
     std::cout << kUsage;
@@ -348,13 +446,15 @@ int Run(QCoreApplication& app) {
   if (o.old) s.ScanOld = *o.old;
   if (o.delay) s.Delay = *o.delay;
   const bool hltv = o.hltv || (!o.ini.empty() && s.GameType == kScanHltvPort);
+  const std::optional<MasterListConfig> internet = InternetConfig(o, s);
 
   ScanPlan plan = PlanFrom(s, hltv ? kScanHltvPort : kScanGamePort);
   if (o.port) plan.scanPort = o.port;
   const std::optional<uint16_t> scanPort = plan.scanPort;
   // Steam's lists may be empty: then nothing answers, which is no usage error.
-  if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast && !o.steamFavorites && !o.steamHistory) {
-    return UsageFailure("nothing to scan: give a TARGET, --broadcast or --ini");
+  if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast && !internet && !o.steamFavorites &&
+      !o.steamHistory) {
+    return UsageFailure("nothing to scan: give a TARGET, --master, --broadcast or --ini");
   }
   if (!scanPort && (!plan.ranges.empty() || (plan.broadcast && ParseBroadcastPorts(plan.broadcastPorts) &&
                                              ParseBroadcastPorts(plan.broadcastPorts)->empty()))) {
@@ -362,8 +462,11 @@ int Run(QCoreApplication& app) {
   }
 
   ScanSession session(0);
-  plan.favourites = ResolveFavourites(plan.favourites, KeepToLoopbackWhenTested(session.endpoint));
-  if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast) {
+  const UdpEndpoint::Resolver resolver = KeepToLoopbackWhenTested(session.endpoint);
+  plan.favourites = ResolveFavourites(plan.favourites, resolver);
+  MasterFeed feed;
+  if (internet) StartList(feed, *internet, resolver, plan);
+  if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast && !internet) {
     std::cout << (o.json ? ServerListJson : ServerListTsv)(ServerListModel(), nullptr);
     return 1;  // only names that could not be resolved, or empty Steam lists
   }
