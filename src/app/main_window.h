@@ -21,7 +21,9 @@
 namespace gavrix {
 
 struct Settings;
+class FilterBar;
 class IniFile;
+class ServerFilterProxy;
 class WebAddress;
 
 class TForm1 : public QMainWindow {
@@ -73,8 +75,15 @@ class TForm1 : public QMainWindow {
   void LWMouseDown();
   void LWDblClick() { serverList.LWDblClick(); }
   void LWPlayersColumnClick(int column) { serverList.LWPlayersColumnClick(column); }
+  // Rows of the list (not of the view, which may hide some); -1: none.
   int selectedRow() const;
   void selectRow(int row);
+
+  // Quick filter (main_window_find.cpp): the proxy between the list's model and the view,
+  // the bar above the list and "Find..." (Ctrl+F) that opens it.
+  ServerFilterProxy* filter = nullptr;
+  FilterBar* filterBar = nullptr;
+  QAction* Find1 = nullptr;
 
   // Joining: the launcher, auto-connect and its join check.
   JoinController join;
@@ -127,7 +136,12 @@ class TForm1 : public QMainWindow {
   void wireScan();
   void wireServerList();
   void wireShell();
+  void wireFind();
+  // The filter's choices from the settings.
+  void applyFindSettings();
+  void showFilterCounts();
   bool mouseDownPending_ = false;
+  bool countsShown_ = false;  // the first panel shows the filter's counts
 };
 
 }  // namespace gavrix
