@@ -11,13 +11,13 @@ _gavrix_scan() {
       compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
-    --port|--delay|--wait)
+    --port|--delay|--wait|--country)
       COMPREPLY=()
       return ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--broadcast --no-broadcast --port --hltv --old --delay --wait --ini
-      --details --format --version --help" -- "$cur")
+      --country --details --format --version --help" -- "$cur")
   else
     mapfile -t COMPREPLY < <(compgen -A hostname -- "$cur")
   fi

@@ -25,7 +25,7 @@
 namespace gavrix {
 
 TForm1::TForm1(quint16 udpPort, QWidget* parent)
-    : QMainWindow(parent), session(udpPort), join(this), scan(session, join.autoConnect) {
+    : QMainWindow(parent), countries(OpenSystemCountryDatabase()), session(udpPort), join(this), scan(session, join.autoConnect) {
   ui.setupUi(this);
   ui.attachModels(session.servers, session.players, session.rules);
   wireFind();

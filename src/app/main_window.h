@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/main_window_ui.h"
+#include "geo/country_db.h"
 #include "launch/join_qt.h"
 #include "scan/scan_controller_qt.h"
 #include "scan/scan_session_qt.h"
@@ -39,6 +40,10 @@ class TForm1 : public QMainWindow {
   void attachSettings(Settings* settings, IniFile* ini, QWidget* settingsDialog);
   // What the settings dialog works on here.
   SettingsParts settingsParts();
+
+  // The system's country database, empty when none is installed; rows look their country up
+  // in it once, when their address arrives.
+  CountryDatabase countries;
 
   // The scan session (endpoint, models, dispatcher, engine) comes first: the
   // views in ui observe its models until ui goes.

@@ -1,5 +1,6 @@
 // The main window's quick filter: the proxy between the server list's model and its view,
-// the bar above the list, "Find..." (Ctrl+F), and the choices kept in the settings.
+// the bar above the list, "Find..." (Ctrl+F), and the choices kept in the settings; and the
+// rows' countries.
 #include <QAction>
 #include <QBoxLayout>
 #include <QItemSelectionModel>
@@ -30,6 +31,9 @@ void Store(const FilterChoices& c, Settings& s) {
 }  // namespace
 
 void TForm1::wireFind() {
+  session.servers.setCountryLookup([this](std::string_view address) { return countries.lookup(address); });
+  // The Country column after Ping: a 16-pixel flag and two letters.
+  ui.LWColumns->addColumn({40, 40, 40, false});
   filter = new ServerFilterProxy(ui.LWModel, this);
   ui.LW->setModel(filter);
   filterBar = new FilterBar(ui.LW->parentWidget());

@@ -17,10 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "geo/country_db.h"
 #include "scan/broadcast.h"
 #include "scan/scan_plan.h"
 #include "scan/scan_session_qt.h"
 #include "scan/target_parse.h"
+#include "serverlist/country_filter.h"
 #include "serverlist/row_print.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
@@ -49,6 +51,8 @@ constexpr const char* kUsage =
     "  --ini FILE        take ranges, favourites, ports, Delay, ScanOld, Broadcast,\n"
     "                    BroadcastPorts and the game filter from a gavrix.ini; TARGETs\n"
     "                    and options given here win\n"
+    "  --country CC      keep only the servers of this country (two letters, e.g. DE;\n"
+    "                    may be given again for more); needs a country database\n"
     "  --details         ask every listed server for its players and rules\n"
     "  --format tsv|json output format (default tsv)\n"
     "  --version         print the version and end\n"
@@ -71,6 +75,7 @@ struct Options {
   std::string ini;
   bool details = false;
   bool json = false;
+  std::set<std::string> countries;
 };
 
 struct UsageError {
@@ -127,6 +132,12 @@ Options ParseArgs(const QStringList& args) {
     else if (arg == "--wait") o.waitMs = number(0, kMaxWaitMs);
     else if (arg == "--ini") o.ini = value();
     else if (arg == "--details") o.details = true;
+    else if (arg == "--country") {
+      const std::string v = value();
+      const std::optional<std::string> code = CountryCode(v);
+      if (!code) throw UsageError{"bad value for --country: " + v};
+      o.countries.insert(*code);
+    }
     else if (arg == "--format") {
       const std::string f = value();
       if (f != "tsv" && f != "json") throw UsageError{"bad value for --format: " + f};
@@ -269,6 +280,7 @@ std::vector<ServerDetails> ScanAndAsk(ScanSession& session, const Settings& s, c
     loop.exec();
   };
   wait(everyoneAnswered);
+  KeepCountries(session.servers, o.countries);
 
   std::vector<ServerDetails> details;
   if (o.details) {
@@ -340,6 +352,8 @@ int Run(QCoreApplication& app) {
   }
 
   ScanSession session(0);
+  const CountryDatabase countries = OpenSystemCountryDatabase();
+  session.servers.setCountryLookup([&countries](std::string_view address) { return countries.lookup(address); });
   plan.favourites = ResolveFavourites(plan.favourites, KeepToLoopbackWhenTested(session.endpoint));
   if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast) {
     std::cout << (o.json ? ServerListJson : ServerListTsv)(ServerListModel(), nullptr);
