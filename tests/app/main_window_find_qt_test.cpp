@@ -1,7 +1,10 @@
 // The quick filter in the main window: Ctrl+F and "Find...", Escape, Enter, the count in the
 // status bar, the view's rows mapped to the list's, the choices kept in the settings, and the
-// refresh that still reaches the servers the filter hides.
+// refresh that still reaches the servers the filter hides; the Country column.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include "serverlist/server_filter_qt.h"
 #include "settings/settings.h"
 #include "support/fake_server.h"
+#include "support/geo_db_builder.h"
 #include "support/scripted_boxes_qt.h"
 
 using namespace gavrix;
@@ -179,6 +183,40 @@ TEST_F(Find, RefreshAsksTheServersTheFilterHides) {
   ASSERT_EQ(Shown(), (Names{"shown"}));
   w.SBRefreshClick();
   ASSERT_TRUE(PumpUntil([&] { return !fakes.receivedBy(a).empty() && !fakes.receivedBy(b).empty(); }));
+}
+
+}  // namespace
+
+namespace {
+
+// The Country column from the database GAVRIX_COUNTRY_DB names, and a start without one.
+TEST(CountryColumn, FromTheDatabaseAndEmptyWithoutOne) {
+  const std::string db = (std::filesystem::temp_directory_path() / "gavrix-window-countries.dat").string();
+  {
+    std::ofstream out(db, std::ios::binary);
+    out << BuildLegacyCountryDb({{0x51024500u, 24, "GB"}});  // 81.2.69.0/24
+  }
+  struct Case {
+    bool database;
+    const char* address;
+    const char* country;
+  } cases[] = {
+      {true, "81.2.69.160", "GB"}, {true, "81.2.70.1", ""}, {true, "192.168.1.5", ""},
+      {true, "127.0.0.1", ""},     {false, "81.2.69.160", ""},
+  };
+  for (const Case& c : cases) {
+    qputenv("GAVRIX_COUNTRY_DB", c.database ? QByteArray::fromStdString(db) : QByteArray());
+    ScriptedBoxes boxes;  // a start without a database opens no box
+    TForm1 w(0);
+    qunsetenv("GAVRIX_COUNTRY_DB");
+    const int r = w.session.servers.append("CSS", 3);
+    for (const std::string& t : {std::string("n"), std::string(c.address), std::string("27015")})
+      w.session.servers.appendSub(r, t);
+    const QModelIndex cell = w.ui.LW->model()->index(0, kColCountry);
+    EXPECT_EQ(cell.data().toString(), QString::fromLatin1(c.country)) << c.address;
+    EXPECT_EQ(w.ui.LW->model()->headerData(kColCountry, Qt::Horizontal).toString(), QStringLiteral("Country"));
+  }
+  std::filesystem::remove(db);
 }
 
 }  // namespace
