@@ -112,7 +112,7 @@ QVariant ServerListQtModel::data(const QModelIndex& index, int role) const {
 
 QVariant ServerListQtModel::headerData(int section, Qt::Orientation orientation, int role) const {
   static const char* const kCaption[kListColumnCount] = {"Game", "Name", "Address", "Port", "PT",
-                                                         "Map",  "",     "OS",      "A",    "Ping", "Country"};
+                                                         "Map",  "",     "OS",      "A",    "Ping", "CC"};
   if (orientation != Qt::Horizontal || section < 0 || section >= kListColumnCount) return {};
   switch (role) {
     case Qt::DisplayRole:

@@ -214,7 +214,8 @@ TEST(CountryColumn, FromTheDatabaseAndEmptyWithoutOne) {
       w.session.servers.appendSub(r, t);
     const QModelIndex cell = w.ui.LW->model()->index(0, kColCountry);
     EXPECT_EQ(cell.data().toString(), QString::fromLatin1(c.country)) << c.address;
-    EXPECT_EQ(w.ui.LW->model()->headerData(kColCountry, Qt::Horizontal).toString(), QStringLiteral("Country"));
+    EXPECT_EQ(w.ui.LW->model()->headerData(kColCountry, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Country of the server's address"));
   }
   std::filesystem::remove(db);
 }

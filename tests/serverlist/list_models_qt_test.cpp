@@ -76,7 +76,7 @@ TEST(ServerListQtModel, ShowsTextsIconsAndAlignmentPerColumn) {
 TEST(ServerListQtModel, HeaderCaptionsAndIcons) {
   ServerListModel list;
   ServerListQtModel model(list);
-  const char* const caption[11] = {"Game", "Name", "Address", "Port", "PT", "Map", "", "OS", "A", "Ping", "Country"};
+  const char* const caption[11] = {"Game", "Name", "Address", "Port", "PT", "Map", "", "OS", "A", "Ping", "CC"};
   const int icon[11] = {-1, 17, 16, -1, -1, 7, 11, 15, -1, -1, -1};
   for (int c = 0; c < 11; ++c) {
     EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), QString::fromLatin1(caption[c])) << c;
