@@ -17,13 +17,13 @@ _gavrix_scan() {
     --region)
       mapfile -t COMPREPLY < <(compgen -W "0 1 2 3 4 5 6 7 255" -- "$cur")
       return ;;
-    --port|--delay|--wait|--master|--filter|--steam-key|--steam-api)
+    --port|--delay|--wait|--master|--filter|--steam-key|--steam-api|--country)
       COMPREPLY=()
       return ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--broadcast --no-broadcast --port --hltv --old --delay --wait --ini
-      --details --master --region --filter --game --steam-key --steam-api --no-cache --steam-favorites --steam-history
+      --country --details --master --region --filter --game --steam-key --steam-api --no-cache --steam-favorites --steam-history
       --format --version --help" -- "$cur")
   else
     mapfile -t COMPREPLY < <(compgen -A hostname -- "$cur")

@@ -14,6 +14,8 @@
 #include <QTreeView>
 
 #include "app/shortcuts.h"
+#include "serverlist/filter_bar_qt.h"
+#include "serverlist/server_filter_qt.h"
 #include "settings/settings.h"
 #include "widgets/translucency_qt.h"
 #include "util/code_page.h"
@@ -23,9 +25,10 @@
 namespace gavrix {
 
 TForm1::TForm1(quint16 udpPort, QWidget* parent)
-    : QMainWindow(parent), session(udpPort), join(this), scan(session, join.autoConnect) {
+    : QMainWindow(parent), countries(OpenSystemCountryDatabase()), session(udpPort), join(this), scan(session, join.autoConnect) {
   ui.setupUi(this);
   ui.attachModels(session.servers, session.players, session.rules);
+  wireFind();
   join.setParts(JoinParts{
       this, ui.SBScanAll, ui.SBRefresh, ui.SBAuto, ui.SBPlay, ui.TimerFav, ui.TimerAuto, &session.servers,
       [this] { return selectedRow(); }, [this](int row) { selectRow(row); }, [this] { session.servers.clear(); },
@@ -63,6 +66,7 @@ void TForm1::attachSettings(Settings* s, IniFile* store, QWidget* dialog) {
   session.setSettings(s);
   scan.attachSettings(s, store);
   applyReplyOptions();
+  applyFindSettings();
 }
 
 SettingsParts TForm1::settingsParts() {
@@ -112,7 +116,7 @@ void TForm1::applyReplyOptions() {
 
 int TForm1::selectedRow() const {
   const QModelIndexList rows = ui.LW->selectionModel()->selectedRows();
-  return rows.isEmpty() ? -1 : rows.first().row();
+  return rows.isEmpty() ? -1 : filter->listRow(rows.first().row());
 }
 
 void TForm1::selectRow(int row) {
@@ -121,7 +125,14 @@ void TForm1::selectRow(int row) {
     sel->clearSelection();
     return;
   }
-  QModelIndex index = ui.LW->model()->index(row, 0);
+  // A row the filter hides (auto-connect joins it) shows again with every other row.
+  if (filter->viewRow(row) < 0) filterBar->clearAndClose();
+  const int shown = filter->viewRow(row);
+  if (shown < 0) {
+    sel->clearSelection();
+    return;
+  }
+  QModelIndex index = ui.LW->model()->index(shown, 0);
   sel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/main_window_ui.h"
+#include "geo/country_db.h"
 #include "launch/join_qt.h"
 #include "scan/scan_controller_qt.h"
 #include "scan/scan_session_qt.h"
@@ -21,7 +22,9 @@
 namespace gavrix {
 
 struct Settings;
+class FilterBar;
 class IniFile;
+class ServerFilterProxy;
 class WebAddress;
 
 class TForm1 : public QMainWindow {
@@ -37,6 +40,10 @@ class TForm1 : public QMainWindow {
   void attachSettings(Settings* settings, IniFile* ini, QWidget* settingsDialog);
   // What the settings dialog works on here.
   SettingsParts settingsParts();
+
+  // The system's country database, empty when none is installed; rows look their country up
+  // in it once, when their address arrives.
+  CountryDatabase countries;
 
   // The scan session (endpoint, models, dispatcher, engine) comes first: the
   // views in ui observe its models until ui goes.
@@ -73,8 +80,15 @@ class TForm1 : public QMainWindow {
   void LWMouseDown();
   void LWDblClick() { serverList.LWDblClick(); }
   void LWPlayersColumnClick(int column) { serverList.LWPlayersColumnClick(column); }
+  // Rows of the list (not of the view, which may hide some); -1: none.
   int selectedRow() const;
   void selectRow(int row);
+
+  // Quick filter (main_window_find.cpp): the proxy between the list's model and the view,
+  // the bar above the list and "Find..." (Ctrl+F) that opens it.
+  ServerFilterProxy* filter = nullptr;
+  FilterBar* filterBar = nullptr;
+  QAction* Find1 = nullptr;
 
   // Joining: the launcher, auto-connect and its join check.
   JoinController join;
@@ -127,7 +141,12 @@ class TForm1 : public QMainWindow {
   void wireScan();
   void wireServerList();
   void wireShell();
+  void wireFind();
+  // The filter's choices from the settings.
+  void applyFindSettings();
+  void showFilterCounts();
   bool mouseDownPending_ = false;
+  bool countsShown_ = false;  // the first panel shows the filter's counts
 };
 
 }  // namespace gavrix

@@ -29,7 +29,10 @@ int ServerListModel::append(std::string caption, int icon) {
 void ServerListModel::appendSub(int row, std::string text) {
   ServerRow& r = *rows_[static_cast<size_t>(row)];
   if (r.subCount >= static_cast<int>(r.sub.size())) return;
-  if (r.subCount == kColAddress - 1) ++addressCount_[text];
+  if (r.subCount == kColAddress - 1) {
+    ++addressCount_[text];
+    if (countryOf_) r.country = countryOf_(text);
+  }
   r.sub[static_cast<size_t>(r.subCount++)] = std::move(text);
   changed(row);
 }
@@ -162,6 +165,8 @@ int CompareRows(const ServerRow& a, const ServerRow& b, int column) {
     case kColPing:
       return CompareNumbers(a.ping >= 0 ? std::optional<int64_t>(a.ping) : std::nullopt,
                             b.ping >= 0 ? std::optional<int64_t>(b.ping) : std::nullopt);
+    case kColCountry:
+      return CompareText(a.country, b.country);
     case kColPort:
     case kColPT:
       return CompareNumbers(Number(a.text(column)), Number(b.text(column)));

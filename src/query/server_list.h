@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,9 @@ enum Column { kColGame, kColName, kColAddress, kColPort, kColPT, kColMap, kColPl
 inline constexpr int kColumnCount = 9;
 // The list view's tenth column after A: milliseconds from the query to the reply.
 inline constexpr int kColPing = 9;
-inline constexpr int kListColumnCount = 10;
+// The eleventh: the flag and two-letter code of the address's country.
+inline constexpr int kColCountry = 10;
+inline constexpr int kListColumnCount = 11;
 
 struct ServerRow {
   std::string caption;                 // game code
@@ -29,6 +32,7 @@ struct ServerRow {
   int accessIcon = -1;                 // icon of sub-item 7 (access mark), -1 none
   int ping = -1;                       // milliseconds, -1 when unknown
   int bots = -1;                       // bots among the players, -1 when the reply has none
+  std::string country;                 // two-letter code of the address's country; empty: none known
 
   // Column 0 is the caption, column k the k-th sub-item (empty until appended).
   const std::string& text(int column) const;
@@ -66,6 +70,9 @@ class ServerListModel {
   bool mayHaveAddress(std::string_view address) const;
 
   void setObserver(ListObserver* o) { observer_ = o; }
+  // Gives each row its country once, when its address arrives; none: rows have no country.
+  using CountryLookup = std::function<std::string(std::string_view address)>;
+  void setCountryLookup(CountryLookup lookup) { countryOf_ = std::move(lookup); }
 
  private:
   void forgetAddress(const ServerRow& r);
@@ -75,11 +82,12 @@ class ServerListModel {
   std::vector<std::unique_ptr<ServerRow>> rows_;
   std::unordered_map<std::string, int> addressCount_;
   ListObserver* observer_ = nullptr;
+  CountryLookup countryOf_;
   int sortColumn_ = -1;
   bool descending_ = false;
 };
 
-// Three-way order of two rows by one column. Port, PT and Ping by number,
+// Three-way order of two rows by one column. Port, PT and Ping by number, Country by code,
 // players by count and then maximum, Address by its four octets; texts that
 // are no such value come after those that are. Every other column in text
 // order (CompareText).

@@ -103,6 +103,11 @@ void FilterBar::controlChanged() {
 }
 
 bool FilterBar::eventFilter(QObject* watched, QEvent* event) {
+  // Escape belongs to the bar while one of its controls has the focus, not to a window key.
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    event->accept();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     clearAndClose();
     emit closed();

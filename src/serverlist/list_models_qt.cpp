@@ -5,6 +5,7 @@
 
 #include <QIcon>
 
+#include "widgets/flags_qt.h"
 #include "widgets/icons_qt.h"
 #include "query/catalogue.h"
 #include "util/text.h"
@@ -17,12 +18,12 @@ namespace {
 QString Shown(const std::string& text) { return QString::fromStdString(ShownText(text)); }
 
 // Header icons of the server list by column; -1 for none.
-constexpr int kHeaderIcon[kListColumnCount] = {-1, 17, 16, -1, -1, 7, 11, 15, -1, -1};
+constexpr int kHeaderIcon[kListColumnCount] = {-1, 17, 16, -1, -1, 7, 11, 15, -1, -1, -1};
 
 // Header tooltips of the columns whose captions do not say what they hold; nullptr for none.
 constexpr const char* kHeaderHint[kListColumnCount] = {
     nullptr, nullptr, nullptr, nullptr, "Protocol version", nullptr, "Players", "Operating system", nullptr,
-    "Milliseconds from the query to the reply"};
+    "Milliseconds from the query to the reply", "Country of the server's address"};
 
 QVariant AccessHint(int mark) {
   switch (mark) {
@@ -89,8 +90,13 @@ QVariant ServerListQtModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       if (column == kColPing) return row.ping < 0 ? QString() : QString::number(row.ping);
+      if (column == kColCountry) return QString::fromStdString(row.country);
       return Shown(row.text(column));
     case Qt::DecorationRole: {
+      if (column == kColCountry) {
+        const QIcon flag = FlagIcon(row.country);
+        return flag.isNull() ? QVariant() : QVariant(flag);
+      }
       int icon = column == kColGame ? row.icon : column == kColOS ? row.osIcon : column == kColAccess ? row.accessIcon : -1;
       QIcon shown = ServerIcon(icon);
       return shown.isNull() ? QVariant() : QVariant(shown);
@@ -106,7 +112,7 @@ QVariant ServerListQtModel::data(const QModelIndex& index, int role) const {
 
 QVariant ServerListQtModel::headerData(int section, Qt::Orientation orientation, int role) const {
   static const char* const kCaption[kListColumnCount] = {"Game", "Name", "Address", "Port", "PT",
-                                                         "Map",  "",     "OS",      "A",    "Ping"};
+                                                         "Map",  "",     "OS",      "A",    "Ping", "CC"};
   if (orientation != Qt::Horizontal || section < 0 || section >= kListColumnCount) return {};
   switch (role) {
     case Qt::DisplayRole:

@@ -96,6 +96,8 @@ void AppendServerJson(std::string& out, const ServerRow& row) {
   const std::string_view access = AccessWord(row.accessIcon);
   out += access.empty() ? std::string("null") : '"' + std::string(access) + '"';
   number("ping", row.ping < 0 ? std::nullopt : std::optional<long long>(row.ping));
+  AppendKey(out, "country");
+  out += row.country.empty() ? std::string("null") : '"' + row.country + '"';
 }
 
 }  // namespace
@@ -177,7 +179,7 @@ std::string ServerColumnsTsv(const ServerRow& row) {
 
 std::string ServerLine(const ServerRow& row) {
   return "server\t" + ServerColumnsTsv(row) + '\t' + std::to_string(row.icon) + '\t' + std::to_string(row.osIcon) +
-         '\t' + std::to_string(row.accessIcon);
+         '\t' + std::to_string(row.accessIcon) + '\t' + row.country;
 }
 
 std::string PaneLine(std::string_view kind, const PaneRow& row) {
@@ -195,10 +197,11 @@ std::string ServerListTsv(const ServerListModel& servers, const std::vector<Serv
     out += name;
     out += '\t';
   }
-  out += "Ping\n";
+  out += "Ping\tCountry\n";
   for (int i = 0; i < servers.size(); ++i) {
     const ServerRow& row = servers.row(i);
-    out += ServerColumnsTsv(row) + '\t' + (row.ping < 0 ? std::string() : std::to_string(row.ping)) + '\n';
+    out += ServerColumnsTsv(row) + '\t' + (row.ping < 0 ? std::string() : std::to_string(row.ping)) + '\t' +
+           row.country + '\n';
   }
   if (!details) return out;
   auto pane = [&](const char* header, std::vector<PaneRow> ServerDetails::*rows) {

@@ -34,7 +34,7 @@ std::optional<long long> DecimalNumber(std::string_view text);
 // The nine column texts, TAB-separated; the A column holds the access word.
 std::string ServerColumnsTsv(const ServerRow& row);
 
-// "server", the columns, the row, OS and access icons; TAB-separated.
+// "server", the columns, the row, OS and access icons, the country code; TAB-separated.
 std::string ServerLine(const ServerRow& row);
 
 // kind, the caption and the value; TAB-separated.
@@ -50,13 +50,14 @@ struct ServerDetails {
 };
 
 // The server list as gavrix-scan prints it: a header line and one line per
-// server with its Ping; with details, the players and rules sections after it.
+// server with its Ping and Country; with details, the players and rules sections after it.
 std::string ServerListTsv(const ServerListModel& servers, const std::vector<ServerDetails>* details);
 
 // The server list as a JSON array of objects with typed fields:
 //   game, name, address, map, os: strings; access: "open"/"full"/"password" or null;
 //   port, protocol, players, max_players: numbers (null when the server's text is none);
 //   bots: number or null when unknown; ping: milliseconds or null;
+//   country: the two-letter code of the address's country or null;
 //   with details, player_list: [{name: string, frags: number or null}] and
 //   rules: [{name: string, value: string}].
 std::string ServerListJson(const ServerListModel& servers, const std::vector<ServerDetails>* details);

@@ -144,6 +144,11 @@ ColumnFitter::ColumnFitter(QTreeView* view, std::vector<Limit> limits)
   });
 }
 
+void ColumnFitter::addColumn(Limit limit) {
+  limits_.push_back(limit);
+  apply();
+}
+
 void ColumnFitter::apply() {
   QHeaderView* header = header_;
   if (!header || !viewport_) return;

@@ -61,6 +61,8 @@ class ColumnFitter : public QObject {
   // Resizes the fill columns to share the view's free width.
   void fit();
   const std::vector<Limit>& limits() const { return limits_; }
+  // One more column at the end, for a view whose model grew by one.
+  void addColumn(Limit limit);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

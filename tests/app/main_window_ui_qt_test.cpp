@@ -160,11 +160,16 @@ TEST(MainWindowUi, RegionSizesAndStatusPanels) {
 TEST(MainWindowUi, ServerListColumnWidthsKeepTheirRanges) {
   Window w;
   QHeaderView* h = w.ui.LW->header();
-  ASSERT_EQ(h->count(), 10);
+  ASSERT_EQ(h->count(), 11);
+  // The window adds the Country column's width to the ones the form knows, and needs that
+  // much more room for the other columns to keep their ranges.
+  w.ui.LWColumns->addColumn({40, 40, 40, false});
+  w.window.resize(w.window.width() + 40, w.window.height());
   w.window.show();
   QApplication::processEvents();
 
-  const std::vector<std::pair<int, int>> fixedStart = {{0, 55}, {3, 45}, {4, 26}, {6, 40}, {7, 55}, {8, 16}, {9, 30}};
+  const std::vector<std::pair<int, int>> fixedStart = {{0, 55},  {3, 45}, {4, 26}, {6, 40},
+                                                       {7, 55},  {8, 16}, {9, 30}, {10, 40}};
   for (auto [col, width] : fixedStart) EXPECT_EQ(h->sectionSize(col), width) << col;
   const int viewport = w.ui.LW->viewport()->width();
   EXPECT_EQ(Sum(h), viewport);  // the fill columns take exactly the free width

@@ -2,6 +2,7 @@
 #include <QItemSelectionModel>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <QFileInfo>
 
 #include <string>
 #include <vector>
@@ -43,10 +44,10 @@ TEST(ServerListQtModel, ShowsTextsIconsAndAlignmentPerColumn) {
   Add(list, {"1.6", "Caf\xe9", "127.0.0.5", "27015", "de_\xe2\x82\xac", "12/20", "WIN", 0, 13, 8});
   Add(list, {"DODS", "b", "127.0.0.6", "27016", "dod_anzio", "1/2", "LIN", 19, 14, -1});
   ASSERT_EQ(model.rowCount(), 2);
-  ASSERT_EQ(model.columnCount(), 10);
+  ASSERT_EQ(model.columnCount(), 11);
 
-  const char* const shown[10] = {"1.6", nullptr, "127.0.0.5", "27015", "48", nullptr, "12/20", "WIN", "", ""};
-  for (int c = 0; c < 10; ++c) {
+  const char* const shown[11] = {"1.6", nullptr, "127.0.0.5", "27015", "48", nullptr, "12/20", "WIN", "", "", ""};
+  for (int c = 0; c < 11; ++c) {
     QModelIndex i = model.index(0, c);
     if (shown[c]) {
       EXPECT_EQ(i.data().toString(), QString::fromUtf8(shown[c])) << c;
@@ -75,9 +76,9 @@ TEST(ServerListQtModel, ShowsTextsIconsAndAlignmentPerColumn) {
 TEST(ServerListQtModel, HeaderCaptionsAndIcons) {
   ServerListModel list;
   ServerListQtModel model(list);
-  const char* const caption[10] = {"Game", "Name", "Address", "Port", "PT", "Map", "", "OS", "A", "Ping"};
-  const int icon[10] = {-1, 17, 16, -1, -1, 7, 11, 15, -1, -1};
-  for (int c = 0; c < 10; ++c) {
+  const char* const caption[11] = {"Game", "Name", "Address", "Port", "PT", "Map", "", "OS", "A", "Ping", "CC"};
+  const int icon[11] = {-1, 17, 16, -1, -1, 7, 11, 15, -1, -1, -1};
+  for (int c = 0; c < 11; ++c) {
     EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), QString::fromLatin1(caption[c])) << c;
     QVariant v = model.headerData(c, Qt::Horizontal, Qt::DecorationRole);
     if (icon[c] < 0)
@@ -105,8 +106,8 @@ TEST(ServerListQtModel, SubItemsAppearAsTheyAreAppendedAndSignalTheRow) {
   EXPECT_EQ(model.index(r, kColName).data().toString(), QStringLiteral("second"));
   list.setAccessIcon(r, 10);
   ASSERT_EQ(changed.size(), 2u);
-  EXPECT_EQ(changed[0], std::make_pair(1, 9));
-  EXPECT_EQ(changed[1], std::make_pair(1, 9));
+  EXPECT_EQ(changed[0], std::make_pair(1, kListColumnCount - 1));
+  EXPECT_EQ(changed[1], std::make_pair(1, kListColumnCount - 1));
 }
 
 TEST(ServerListQtModel, PingColumnShowsMillisecondsAndSortsByNumberUnknownLast) {
@@ -212,6 +213,41 @@ TEST(PaneQtModel, CaptionsTextsAndSelectionThroughSort) {
   pane.clear();
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_FALSE(view.selectionModel()->hasSelection());
+}
+
+}  // namespace
+}  // namespace gavrix
+
+namespace gavrix {
+namespace {
+
+// The Country column: each row's code looked up once, when its address arrives; the flag
+// beside it; empty where the lookup knows none; ordered by code.
+TEST(ServerListQtModel, CountryColumnShowsFlagAndCodeAndSortsByCode) {
+  const QString flags = QStringLiteral("/usr/share/flags/countries/16x11");
+  ServerListModel list;
+  int lookups = 0;
+  list.setCountryLookup([&lookups](std::string_view address) -> std::string {
+    ++lookups;
+    return address == "81.2.69.160" ? "GB" : address == "8.8.8.8" ? "US" : "";
+  });
+  ServerListQtModel model(list);
+  for (const char* address : {"8.8.8.8", "127.0.0.1", "81.2.69.160"}) {
+    const int r = list.append("CS", 0);
+    for (const std::string& t : {std::string("n"), std::string(address), std::string("27015")}) list.appendSub(r, t);
+  }
+  EXPECT_EQ(lookups, 3);
+  const char* const codes[] = {"US", "", "GB"};
+  for (int r = 0; r < 3; ++r) {
+    const QModelIndex i = model.index(r, kColCountry);
+    EXPECT_EQ(i.data().toString(), QString::fromLatin1(codes[r])) << r;
+    const bool flag = *codes[r] && QFileInfo::exists(flags + QStringLiteral("/us.png"));
+    EXPECT_EQ(i.data(Qt::DecorationRole).isValid(), flag) << r;
+  }
+  list.sortByColumn(kColCountry);
+  QStringList order;
+  for (int r = 0; r < 3; ++r) order << model.index(r, kColCountry).data().toString();
+  EXPECT_EQ(order, (QStringList{QString(), QStringLiteral("GB"), QStringLiteral("US")}));
 }
 
 }  // namespace

@@ -74,11 +74,11 @@ TEST(RowPrint, JsonFieldsAreTyped) {
   EXPECT_EQ(ServerListJson(list, &details),
             "[\n {\"game\": \"CSS\", \"name\": \"n\\u001b\", \"address\": \"10.0.0.1\", \"port\": 27015, "
             "\"protocol\": 17, \"map\": \"de_dust2\", \"players\": 3, \"max_players\": 24, \"bots\": 2, "
-            "\"os\": \"LIN\", \"access\": \"password\", \"ping\": 12, "
+            "\"os\": \"LIN\", \"access\": \"password\", \"ping\": 12, \"country\": null, "
             "\"player_list\": [{\"name\": \"p\\\"1\", \"frags\": -4}, {\"name\": \"p2\", \"frags\": null}], "
             "\"rules\": [{\"name\": \"sv_tags\", \"value\": \"a\\tb\"}]},\n"
             " {\"game\": \"1.5\", \"name\": \"x\", \"address\": \"10.0.0.2\", \"port\": null, \"protocol\": null, "
             "\"map\": \"m\", \"players\": null, \"max_players\": null, \"bots\": null, \"os\": \"WIN\", "
-            "\"access\": null, \"ping\": null, \"player_list\": [], \"rules\": []}\n]\n");
+            "\"access\": null, \"ping\": null, \"country\": null, \"player_list\": [], \"rules\": []}\n]\n");
   EXPECT_EQ(ServerListJson(ServerListModel(), nullptr), "[]\n");
 }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/geo_db_builder.h"
+
 extern char** environ;
 
 namespace {
@@ -172,9 +174,9 @@ TEST_F(DecodeTool, PrintsEveryReplyKindAsTheWindowListsIt) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
-            "server\tCSS\tSource one\t127.0.0.1\t27015\t17\tde_dust2\t5/16\tLIN\topen\t3\t14\t8\n"
-            "server\t1.6\tGold\t10.1.2.3\t27020\t47\tde_nuke\t20/20\tWIN\tfull\t0\t13\t9\n"
-            "server\t1.5\tOld CS\t192.168.0.9\t27015\t46\tde_dust2\t5/20\tWIN\topen\t0\t13\t8\n"
+            "server\tCSS\tSource one\t127.0.0.1\t27015\t17\tde_dust2\t5/16\tLIN\topen\t3\t14\t8\t\n"
+            "server\t1.6\tGold\t10.1.2.3\t27020\t47\tde_nuke\t20/20\tWIN\tfull\t0\t13\t9\t\n"
+            "server\t1.5\tOld CS\t192.168.0.9\t27015\t46\tde_dust2\t5/20\tWIN\topen\t0\t13\t8\t\n"
             "player\tbob\t10\n"
             "player\talice\t3\n"
             "player\teve\t-1\n"
@@ -202,7 +204,7 @@ TEST_F(DecodeTool, EscapesSeparatorsAndShowsTextsAsTheWindowDoes) {
     Result r = Run(args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "server\tCSS\ta\\tb\\\\c\\rd\\ne\t127.0.0.1\t27015\t17\t" + c.cafe +
-                         "\t0/0\tWIN\tpassword\t3\t13\t10\n"
+                         "\t0/0\tWIN\tpassword\t3\t13\t10\t\n"
                          "player\t" + c.player + "\t7\n"
                          "player\t\xC3\xA9t\xC3\xA9\t2\n"
                          "rule\ttab\\there\tline\\nend\n")
@@ -228,9 +230,9 @@ TEST_F(DecodeTool, ShowsConversionErrorsAndHandlesTheNextDatagram) {
             "'abc' is not a valid integer value.\n"
             "'' is not a valid integer value.\n");
   EXPECT_EQ(r.out,
-            "server\tHL\tFirst\t10.0.0.1\tabc\t47\tde_nuke\t1/8\tLIN\topen\t2\t14\t8\n"
-            "server\tHL\t\t\t\t\t\t\t\t\t2\t-1\t-1\n"
-            "server\tCSS\tThird\t10.0.0.3\t27015\t17\tcs_office\t2/10\tLIN\topen\t3\t14\t8\n");
+            "server\tHL\tFirst\t10.0.0.1\tabc\t47\tde_nuke\t1/8\tLIN\topen\t2\t14\t8\t\n"
+            "server\tHL\t\t\t\t\t\t\t\t\t2\t-1\t-1\t\n"
+            "server\tCSS\tThird\t10.0.0.3\t27015\t17\tcs_office\t2/10\tLIN\topen\t3\t14\t8\t\n");
 }
 
 TEST_F(DecodeTool, RefusesUnusableArgumentsWithStatus2) {
@@ -273,14 +275,14 @@ TEST_F(DecodeTool, TextsThatWouldSteerATerminalAreEscaped) {
                   File("players", PlayersReply({{"\xE2\x81\xA6p\x1B[A", 1}})),
                   File("rules", RulesReply({{"r\x01", "v\xE2\x80\xAE\n\t"}}))});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "server\tCSS\ta" + esc + rlo + "z\t127.0.0.1\t27015\t17\tm\\x7F\\u009B\t1/2\tLIN\topen\t3\t14\t8\n"
+  EXPECT_EQ(r.out, "server\tCSS\ta" + esc + rlo + "z\t127.0.0.1\t27015\t17\tm\\x7F\\u009B\t1/2\tLIN\topen\t3\t14\t8\t\n"
                    "player\t\\u2066p\\x1B[A\t1\n"
                    "rule\tr\\x01\tv\\u202E\\n\\t\n");
 }
 
 TEST_F(DecodeTool, NothingDecodableIsNamedAndStandardInputIsRead) {
   const std::string reply = SourceInfo("S", "m", "Counter-Strike: Source", 1, 2, 'l', 0);
-  const std::string line = "server\tCSS\tS\t127.0.0.1\t27015\t17\tm\t1/2\tLIN\topen\t3\t14\t8\n";
+  const std::string line = "server\tCSS\tS\t127.0.0.1\t27015\t17\tm\t1/2\tLIN\topen\t3\t14\t8\t\n";
   // Junk and an empty file are named, the good file still decoded, status 1.
   Result r = Run({File("junk.txt", "hello, world\n"), File("empty", ""), File("good", reply),
                   File("short", "\xFF\xFF\xFF\xFF"), File("unknown", "\xFF\xFF\xFF\xFFZ")});
@@ -318,6 +320,32 @@ TEST_F(DecodeTool, EveryOptionOfTheHelpIsInTheManualPage) {
     EXPECT_NE(page.find(option), std::string::npos) << option << " is not in man/gavrix-decode.1";
   }
   EXPECT_GE(options, 5);
+}
+
+
+// The Country column: the row's address looked up in the database GAVRIX_COUNTRY_DB names.
+TEST_F(DecodeTool, PlacesAReplyByItsFromAddress) {
+  const std::string db = File("countries.dat", gavrix::test::BuildLegacyCountryDb({{0x51024500u, 24, "GB"}}));
+  const std::string info = File("css", SourceInfo("S", "m", "Counter-Strike: Source", 1, 2, 'l', 0));
+  struct Case {
+    const char* database;  // "": no database
+    const char* from;
+    const char* country;
+  } cases[] = {
+      {"db", "81.2.69.160:27015", "GB"},  // public and known
+      {"db", "81.2.70.1:27015", ""},      // public, unknown to the database
+      {"db", "10.0.0.1:27015", ""},       // private
+      {"", "81.2.69.160:27015", ""},      // no database
+  };
+  for (const Case& c : cases) {
+    setenv("GAVRIX_COUNTRY_DB", *c.database ? db.c_str() : "", 1);
+    Result r = Run({"--from", c.from, info});
+    unsetenv("GAVRIX_COUNTRY_DB");
+    EXPECT_EQ(r.status, 0) << c.from;
+    const std::string address = std::string(c.from).substr(0, std::string(c.from).find(':'));
+    EXPECT_EQ(r.out, "server\tCSS\tS\t" + address + "\t27015\t17\tm\t1/2\tLIN\topen\t3\t14\t8\t" + c.country + "\n")
+        << c.database << ' ' << c.from;
+  }
 }
 
 }  // namespace

@@ -59,8 +59,11 @@ FakeServers::Responder Full(const std::string& name) {
 
 QStringList Lines(const QString& out) { return out.split(u'\n', Qt::SkipEmptyParts); }
 
-// A server line without its Ping, which must be a number of milliseconds.
-QString WithoutPing(const QString& line) {
+// A server line without its Ping, which must be a number of milliseconds, and its Country,
+// which is empty on loopback.
+QString WithoutPing(const QString& whole) {
+  EXPECT_TRUE(whole.endsWith(u'\t')) << whole.toStdString();
+  const QString line = whole.chopped(1);
   const qsizetype tab = line.lastIndexOf(u'\t');
   bool number = false;
   const int ping = line.mid(tab + 1).toInt(&number);
@@ -68,7 +71,7 @@ QString WithoutPing(const QString& line) {
   return line.left(tab + 1);
 }
 
-const QString kHeader = QStringLiteral("Game\tName\tAddress\tPort\tPT\tMap\tPlayers\tOS\tA\tPing");
+const QString kHeader = QStringLiteral("Game\tName\tAddress\tPort\tPT\tMap\tPlayers\tOS\tA\tPing\tCountry");
 
 TEST(ScanTool, RangesAndFavouritesByNameAsTsvAndNothingBeyondTheTargets) {
   FakeServers fakes;
@@ -98,6 +101,14 @@ TEST(ScanTool, RangesAndFavouritesByNameAsTsvAndNothingBeyondTheTargets) {
   EXPECT_EQ(fakes.receivedBy(fav).size(), 1u);
   EXPECT_TRUE(fakes.receivedBy(outside).empty());
   EXPECT_TRUE(fakes.receivedBy(bcast).empty());
+
+  // --country keeps only servers of that country: loopback servers answer yet have none.
+  fakes.clearReceived();
+  r = RunScan({QStringLiteral("--country"), QStringLiteral("de"), QStringLiteral("--format"), QStringLiteral("json"),
+               QStringLiteral("--port"), p, QStringLiteral("127.6.1.1-127.6.1.2")});
+  EXPECT_EQ(r.code, 1) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("[]\n"));
+  EXPECT_EQ(fakes.receivedBy(first).size(), 1u);
 
   // --broadcast: the loopback host's fallback address on the scan port, with --old.
   fakes.clearReceived();
@@ -214,6 +225,9 @@ TEST(ScanTool, UsageErrorsNameTheBadArgument) {
       {{QStringLiteral("--delay"), QStringLiteral("31"), QStringLiteral("127.6.6.1")}, "--delay: 31"},
       {{QStringLiteral("--wait"), QStringLiteral("-1"), QStringLiteral("127.6.6.1")}, "--wait: -1"},
       {{QStringLiteral("--format"), QStringLiteral("xml"), QStringLiteral("127.6.6.1")}, "--format: xml"},
+      {{QStringLiteral("--country"), QStringLiteral("DEU"), QStringLiteral("127.6.6.1")}, "--country: DEU"},
+      {{QStringLiteral("--country"), QStringLiteral("d1"), QStringLiteral("127.6.6.1")}, "--country: d1"},
+      {{QStringLiteral("--country")}, "--country"},
       {{QStringLiteral("127.6.6.1:99999")}, "127.6.6.1:99999"},
       {{QStringLiteral("127.6.6.1:")}, "127.6.6.1:"},
       {{QStringLiteral("127.6.6.9-127.6.6.1")}, "127.6.6.9-127.6.6.1"},
@@ -361,7 +375,7 @@ TEST(ScanTool, HostileTextsAreEscapedInTsvAndIntactInJson) {
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("CSS\tred\\x1B[31m\\u202Eevil\\tname\\n\t127.6.8.1\t")))
       << lines[1].toStdString();
   EXPECT_TRUE(lines[1].contains(QStringLiteral("\tm\\x1B]0;t\\x07\t5/16\tLIN\tpassword\t"))) << lines[1].toStdString();
-  EXPECT_EQ(lines[1].count(u'\t'), 9);
+  EXPECT_EQ(lines[1].count(u'\t'), 10);  // eleven fields, Ping and Country last
   EXPECT_TRUE(lines[4].endsWith(QStringLiteral("\t\\u2066p\\r\t1"))) << lines[4].toStdString();
   EXPECT_TRUE(lines[7].endsWith(QStringLiteral("\tr\\x1B\tv\\u009B\\n"))) << lines[7].toStdString();
   for (QChar c : r.out)

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geo/country_db.h"
 #include "query/dispatcher.h"
 #include "query/server_list.h"
 #include "query/pane.h"
@@ -33,9 +34,12 @@ constexpr const char* kUsage =
     "127.0.0.1:27015), then prints what the window would show, one TAB-separated\n"
     "line per row:\n"
     "  server  Game Name Address Port PT Map Players OS A  row-icon os-icon access-icon\n"
+    "          Country\n"
     "  player  NickName Frags\n"
     "  rule    Rule Value\n"
-    "An icon of -1 means none. A FILE holding only hex digits and white space is\n"
+    "An icon of -1 means none. Country is the two-letter code of the row's address\n"
+    "(a Source reply's is its --from address) from the system's country database,\n"
+    "or the one GAVRIX_COUNTRY_DB names; empty when unknown. A FILE holding only hex digits and white space is\n"
     "read as hex text, any other FILE as raw bytes; a FILE of - is standard input.\n"
     "Backslash, TAB, CR and LF in a text are written as \\\\, \\t, \\r and \\n; other\n"
     "control characters as \\xNN and bidirectional overrides as \\uNNNN. Errors the\n"
@@ -241,6 +245,8 @@ int main(int argc, char** argv) {
   if (auto code = ParseArguments(argc, argv, a)) return *code;
 
   gavrix::ServerListModel servers;
+  const gavrix::CountryDatabase countries = gavrix::OpenSystemCountryDatabase();
+  servers.setCountryLookup([&countries](std::string_view address) { return countries.lookup(address); });
   gavrix::PaneModel players, rules;
   gavrix::OfflineEvents events;
   gavrix::ReplyDispatcher dispatcher(servers, players, rules, events);

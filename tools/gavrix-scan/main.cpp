@@ -18,12 +18,14 @@
 #include <string_view>
 #include <vector>
 
+#include "geo/country_db.h"
 #include "master/master_cache.h"
 #include "master/master_feed_qt.h"
 #include "scan/broadcast.h"
 #include "scan/scan_plan.h"
 #include "scan/scan_session_qt.h"
 #include "scan/target_parse.h"
+#include "serverlist/country_filter.h"
 #include "serverlist/row_print.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
@@ -53,6 +55,8 @@ constexpr const char* kUsage =
     "  --ini FILE        take ranges, favourites, ports, Delay, ScanOld, Broadcast,\n"
     "                    BroadcastPorts and the game filter from a gavrix.ini; TARGETs\n"
     "                    and options given here win\n"
+    "  --country CC      keep only the servers of this country (two letters, e.g. DE;\n"
+    "                    may be given again for more); needs a country database\n"
     "  --details         ask every listed server for its players and rules\n"
     "  --steam-favorites also query the favorites of Steam's server browser\n"
     "  --steam-history   also query the servers of Steam's history\n"
@@ -102,6 +106,7 @@ struct Options {
   std::optional<std::string> steamKey;
   std::optional<std::string> steamApi;
   bool noCache = false;
+  std::set<std::string> countries;
 };
 
 struct UsageError {
@@ -190,6 +195,12 @@ Options ParseArgs(const QStringList& args) {
       if (o.steamApi->rfind("http://", 0) != 0 && o.steamApi->rfind("https://", 0) != 0)
         throw UsageError{"bad value for --steam-api: " + *o.steamApi};
     } else if (arg == "--no-cache") o.noCache = true;
+    else if (arg == "--country") {
+      const std::string v = value();
+      const std::optional<std::string> code = CountryCode(v);
+      if (!code) throw UsageError{"bad value for --country: " + v};
+      o.countries.insert(*code);
+    }
     else if (arg == "--format") {
       const std::string f = value();
       if (f != "tsv" && f != "json") throw UsageError{"bad value for --format: " + f};
@@ -343,6 +354,7 @@ std::vector<ServerDetails> ScanAndAsk(ScanSession& session, const Settings& s, c
     loop.exec();
   };
   wait(everyoneAnswered);
+  KeepCountries(session.servers, o.countries);
 
   std::vector<ServerDetails> details;
   if (o.details) {
@@ -462,6 +474,8 @@ int Run(QCoreApplication& app) {
   }
 
   ScanSession session(0);
+  const CountryDatabase countries = OpenSystemCountryDatabase();
+  session.servers.setCountryLookup([&countries](std::string_view address) { return countries.lookup(address); });
   const UdpEndpoint::Resolver resolver = KeepToLoopbackWhenTested(session.endpoint);
   plan.favourites = ResolveFavourites(plan.favourites, resolver);
   MasterFeed feed;
