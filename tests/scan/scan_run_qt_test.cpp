@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -320,6 +321,29 @@ TEST_F(Scan, WaitCountdownCaptions) {
   w->scan.waitCountdown = 0;
   w->TimerTimer();
   EXPECT_FALSE(w->ui.SBScanAll->isEnabled());
+}
+
+TEST_F(Scan, F5StartsEveryRunOnceTheWaitIsOver) {
+  uint16_t port = Farm("127.2.14", 1);
+  settings.CSPort = std::to_string(port);
+  settings.ranges = {{true, "127.2.14.1", "127.2.14.1"}};
+  settings.FavAutoScan = false;
+  Make();
+  w->ui.Timer->setInterval(10);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  for (int run = 1; run <= 3; ++run) {
+    fakes.clearReceived();
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    ASSERT_TRUE(PumpUntil([&] { return fakes.count() == 1; })) << run;
+    // During the wait ("Wait N") the key does nothing; afterwards it scans again.
+    ASSERT_FALSE(w->ui.SBScanAll->isEnabled());
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    ASSERT_TRUE(PumpUntil([&] { return w->ui.SBScanAll->isEnabled(); })) << run;
+    EXPECT_EQ(fakes.count(), 1u) << run;
+    EXPECT_EQ(w->ui.SBScanAll->text(), QStringLiteral("Scan"));
+  }
 }
 
 TEST_F(Scan, RunEmptiesTheListAndThePlayersPaneOnly) {
