@@ -73,6 +73,7 @@ void ScanController::SBScanAllClick(int choice) {
   c_.stop->setEnabled(true);
   session_.servers.clear();
   session_.players.clear();
+  unresolved_.clear();
   stopFlag = false;
   emit status(1, QStringLiteral("0"));
 
@@ -121,6 +122,13 @@ void ScanController::NetworkError() {
   emit status(2, QStringLiteral(" Network error..."));
 }
 
+void ScanController::cannotResolve(const std::string& host) {
+  const QString name = QString::fromStdString(host);
+  if (unresolved_.contains(name)) return;
+  unresolved_ << name;
+  emit status(2, QStringLiteral(" Cannot resolve ") + unresolved_.join(QStringLiteral(", ")));
+}
+
 void ScanController::RGClick(int choice) {
   if (settings_) settings_->GameType = choice;
   if (ini_) WriteGameType(*ini_, choice);
@@ -147,6 +155,7 @@ void ScanController::TimerFavTimer() {
   c_.autoConnect->setEnabled(false);
   c_.play->setEnabled(false);
   if (!settings_ || settings_->favourites.empty() || !c_.scanAll->isEnabled()) return;
+  unresolved_.clear();
   session_.engine.favouritesTick(std::vector<Favourite>(settings_->favourites));
   emit status(0, QStringLiteral(" Autoscan..."));
   if (c_.favourites->interval() < 5000) c_.favourites->setInterval(settings_->UpdInterval * 1000);

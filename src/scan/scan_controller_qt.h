@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "launch/auto_connect.h"
@@ -68,6 +69,8 @@ class ScanController : public QObject, public ScanFrontEnd {
   bool scanning() override { return scanningFlag; }
   bool stopRequested() override { return stopFlag; }
   void networkError() override { NetworkError(); }
+  // The name goes to the third status panel, once per run or tick; the run goes on.
+  void cannotResolve(const std::string& host) override;
   void progressMax(int64_t count) override;
   void progressStep() override;
   void stepDone(ScanStep step, const std::string& target, int sent) override;
@@ -86,6 +89,7 @@ class ScanController : public QObject, public ScanFrontEnd {
   ScanSession& session_;
   const AutoConnect& autoConnect_;
   ScanControls c_;
+  QStringList unresolved_;  // the names that could not be resolved in this run or tick
   Settings* settings_ = nullptr;
   IniFile* ini_ = nullptr;
 };

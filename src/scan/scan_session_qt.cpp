@@ -71,6 +71,10 @@ void Driver::networkError() {
   if (s_.frontEnd_) s_.frontEnd_->networkError();
 }
 
+void Driver::cannotResolve(const std::string& host) {
+  if (s_.frontEnd_) s_.frontEnd_->cannotResolve(host);
+}
+
 bool Driver::stopRequested() { return s_.frontEnd_ && s_.frontEnd_->stopRequested(); }
 bool Driver::scanOld() { return s_.settings_ && s_.settings_->ScanOld; }
 int Driver::delay() { return s_.settings_ ? s_.settings_->Delay : 0; }

@@ -31,6 +31,11 @@ class ScanFrontEnd {
   virtual bool stopRequested() = 0;
   // A send of the engine failed.
   virtual void networkError() = 0;
+  // A favourite's name could not be resolved and it was skipped.
+  virtual void cannotResolve(const std::string& host) {
+    (void)host;
+    networkError();
+  }
   virtual void progressMax(int64_t count) { (void)count; }
   virtual void progressStep() {}
   virtual void stepDone(ScanStep step, const std::string& target, int sent) { (void)step, (void)target, (void)sent; }
@@ -71,6 +76,7 @@ class Driver final : public EventLoopDriver {
   void sleep(unsigned ms) override;
   void pump() override;
   void networkError() override;
+  void cannotResolve(const std::string& host) override;
   bool stopRequested() override;
   bool scanOld() override;
   int delay() override;

@@ -269,8 +269,8 @@ TEST_F(Scan, NetworkErrorsEndTheRun) {
   settings.CSPort = std::to_string(port);
   settings.ranges = {{true, "127.2.6.1", "127.2.6.2"}};
   Make();
-  for (const char* bad : {"unknown.name", "127.2.6.1"}) {
-    settings.favourites = {{bad, std::string(bad) == "unknown.name" ? std::to_string(port) : "70000"}};
+  for (const char* bad : {"127.2.6.1"}) {
+    settings.favourites = {{bad, "70000"}};
     fakes.clearReceived();
     w->ui.SBScanAll->setEnabled(true);
     w->ui.SBar->setPanelText(2, QString());
@@ -289,6 +289,32 @@ TEST_F(Scan, NetworkErrorsEndTheRun) {
   w->SBScanAllClick();
   EXPECT_EQ(Panel(0), QStringLiteral(" Scan stoped."));
   ASSERT_TRUE(PumpUntil([&] { return fakes.count() == 1; }));
+}
+
+TEST_F(Scan, AFavouriteThatCannotBeResolvedIsNamedAndSkipped) {
+  uint16_t port = Farm("127.2.15", 2);
+  int fav = fakes.add("127.2.9.1", 0, AnswerInfo(Build(Named("favourite"))));
+  const std::string favPort = std::to_string(fakes.port(fav));
+  settings.CSPort = std::to_string(port);
+  settings.ranges = {{true, "127.2.15.1", "127.2.15.2"}};
+  settings.favourites = {{"gone.name", favPort}, {"fav.local", favPort}, {"other.gone", favPort}, {"gone.name", favPort}};
+  Make();
+  w->SBScanAllClick();
+  EXPECT_EQ(Panel(0), QStringLiteral(" Scan complete"));
+  EXPECT_EQ(Panel(2), QStringLiteral(" Cannot resolve gone.name, other.gone"));  // each name once
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 3; }));
+  EXPECT_EQ(fakes.receivedBy(fav).size(), 1u);
+
+  // A favourites tick skips and names them the same way, and queries the rest.
+  w->ui.Timer->stop();
+  w->ui.SBScanAll->setEnabled(true);
+  w->ui.SBar->setPanelText(2, QString());
+  fakes.clearReceived();
+  w->TimerFavTimer();
+  EXPECT_EQ(Panel(2), QStringLiteral(" Cannot resolve gone.name, other.gone"));
+  EXPECT_EQ(Panel(0), QStringLiteral(" Autoscan..."));
+  EXPECT_TRUE(w->ui.SBScanAll->isEnabled());  // no network error's wait
+  ASSERT_TRUE(PumpUntil([&] { return fakes.receivedBy(fav).size() == 1; }));
 }
 
 TEST_F(Scan, WaitCountdownCaptions) {
