@@ -208,7 +208,11 @@ void JoinController::TimerAutoTimer() {
   if (IsPortText(watched.port)) ok = parts_.sendInfo(watched.address, static_cast<uint16_t>(std::stoi(watched.port)));
   if (!ok) parts_.networkError();
   // A reply handled during the sends may have stopped auto-connect already.
-  if (autoConnect.poll()) stopped(AutoStop::GaveUp);
+  if (autoConnect.poll()) {
+    tray_->notify(QStringLiteral("Auto connect"),
+                  QStringLiteral("Server ") + Q(watched.address) + QStringLiteral(" does not answer: auto connect gave up."));
+    stopped(AutoStop::GaveUp);
+  }
 }
 
 void JoinController::JoinCheck(int row, const std::string& address, const std::string& playersText) {
@@ -221,6 +225,8 @@ void JoinController::JoinCheck(int row, const std::string& address, const std::s
   if (check == JoinOutcome::Wait) return;
   // Auto-connect is off before any box opens, so replies handled meanwhile cannot join again.
   stopped(AutoStop::Joined);
+  tray_->notify(QStringLiteral("Auto connect"), QStringLiteral("Server ") + Q(address) + QStringLiteral(" has ") +
+                                                    Q(playersText) + QStringLiteral(" players now: joining."));
   parts_.selectRow(row);
   parts_.play->setEnabled(true);
   if (auto_ && choice_.ask) {

@@ -156,6 +156,9 @@ class ScanSession : public QObject {
   UdpEndpoint endpoint;
   ReplyDispatcher dispatcher;
 
+  // Runs for each datagram before the decoders see it (none by default).
+  std::function<void(ReplyMarks marks, const std::string& address, uint16_t port)> beforeReply;
+
   // Seams: sleeps are recorded by tests instead of timed; the message pump.
   std::function<void(unsigned ms)> sleep;
   std::function<void()> pump;

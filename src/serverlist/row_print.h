@@ -57,7 +57,8 @@ std::string ServerListTsv(const ServerListModel& servers, const std::vector<Serv
 //   game, name, address, map, os: strings; access: "open"/"full"/"password" or null;
 //   port, protocol, players, max_players: numbers (null when the server's text is none);
 //   bots: number or null when unknown; ping: milliseconds or null;
-//   with details, player_list: [{name: string, frags: number or null}] and
+//   with details, player_list: [{name: string, frags: number or null,
+//   time: connected seconds or null}] and
 //   rules: [{name: string, value: string}].
 std::string ServerListJson(const ServerListModel& servers, const std::vector<ServerDetails>* details);
 

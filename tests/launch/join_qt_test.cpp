@@ -365,12 +365,17 @@ TEST_F(Join, AutoConnectJoinsAtTheThreshold) {
       EXPECT_FALSE(w->join.tray().cycling());
       EXPECT_EQ(Panel(2), QStringLiteral(" Autoconnect disabled."));
       EXPECT_TRUE(w->ui.SBScanAll->isEnabled());
+      EXPECT_EQ(dynamic_cast<StandInTray&>(w->join.tray()).notes,
+                QStringList{QStringLiteral("Auto connect: Server 127.4.0.1 has %1 players now: joining.")
+                                .arg(static_cast<int>(c.players))})
+          << dynamic_cast<StandInTray&>(w->join.tray()).notes.join(u'|').toStdString();
     } else {
       // Answers keep it waiting: five polls later it has not given up.
       ASSERT_TRUE(PumpUntil([&] { return servers.count() >= 2 + 5; }));
       EXPECT_TRUE(w->autoConnect());
       EXPECT_FALSE(w->ui.SBPlay->isEnabled());
       EXPECT_TRUE(starter.started.empty());
+      EXPECT_TRUE(dynamic_cast<StandInTray&>(w->join.tray()).notes.isEmpty());
     }
     w.reset();
   }
@@ -396,6 +401,8 @@ TEST_F(Join, AServerThatNeverAnswersIsGivenUpAfterTheFourthPoll) {
     EXPECT_TRUE(w->ui.SBRefresh->isEnabled());
     EXPECT_FALSE(w->join.tray().cycling());
     EXPECT_FALSE(CaptionRed());  // every stop ends every indicator
+    EXPECT_EQ(dynamic_cast<StandInTray&>(w->join.tray()).notes.value(round),
+              QStringLiteral("Auto connect: Server 127.4.0.2 does not answer: auto connect gave up."));
     // The list was emptied by the polls: put the row back for the next round.
     AddRow("CSS", "127.4.0.2", std::to_string(fakes.port(silent)), icon::kOpen);
   }
