@@ -38,6 +38,9 @@ Program::Program(Desktop desktop, Options options) : desktop_(std::move(desktop)
     connect(tray_.get(), &Tray::doubleClicked, main_.get(), &TForm1::TrayIconDblClick);
     connect(tray_.get(), &Tray::showRequested, main_.get(), &TForm1::TrayShowClick);
     connect(tray_.get(), &Tray::exitRequested, main_.get(), &TForm1::TrayExitClick);
+    connect(&main_->scan, &ScanController::favouriteBack, tray_.get(), [this](const QString& address) {
+      tray_->notify(QStringLiteral("Favourite"), address + QStringLiteral(" answers again."));
+    });
   }
   if (desktop_.singleCopy) connect(desktop_.singleCopy.get(), &SingleCopy::showRequested, main_.get(), &TForm1::showInFront);
 

@@ -67,6 +67,10 @@ void JoinController::SBPlayClick() {
   const std::string code = row.caption, address = row.address(), port = row.port();
   const int mark = row.accessIcon;
 
+  // The program is checked first: a password is asked only for a start that can happen.
+  const std::optional<LaunchEntry> entry = usableLaunch(code);
+  if (!entry) return;
+
   if (mark == icon::kFull && !Boxes().confirm(parts_.window, QStringLiteral("Server is full.  Connect now ?")))
     return;
   const bool hasPassword = passwordGiven && password && password->isFor(address, port);
@@ -79,26 +83,51 @@ void JoinController::SBPlayClick() {
     return;
   }
 
-  if (auto launch = LaunchForGame(code)) {
-    const Settings* s = parts_.settings();
-    const LaunchEntry entry = s ? s->launch[static_cast<size_t>(launch->index)] : LaunchEntry{};
-    if (entry.exePath.empty()) {
-      passwordGiven = false;
-      Boxes().message(parts_.window, QStringLiteral("Error"), Q(std::string(launch->emptyMessage)), BoxIcon::Error);
-      return;
-    }
-    // The port text comes from the server's reply: only a port number goes onto the command line.
-    if (!IsPortText(port)) {
-      Boxes().message(parts_.window, QStringLiteral("Error"), QStringLiteral("Bad address"), BoxIcon::Error);
-      return;
-    }
-    const std::string text = ParameterText(entry.params, address, port, PasswordArgument(password, address, port));
-    QStringList arguments;
-    for (const std::string& a : SplitArguments(text)) arguments << Q(a);
-    Starter().start(Q(entry.exePath), arguments, QDir::currentPath());
+  // The port text comes from the server's reply: only a port number goes onto the command line.
+  if (!IsPortText(port)) {
+    Boxes().message(parts_.window, QStringLiteral("Error"), QStringLiteral("Bad address"), BoxIcon::Error);
+    return;
+  }
+  const std::string text = ParameterText(entry->params, address, port, PasswordArgument(password, address, port));
+  QStringList arguments;
+  for (const std::string& a : SplitArguments(text)) arguments << Q(a);
+  QString reason;
+  passwordGiven = false;
+  if (!Starter().tryStart(Q(entry->exePath), arguments, QDir::currentPath(), &reason)) {
+    startError(Q(entry->exePath), reason);
+    return;
   }
   parts_.window->hide();
-  passwordGiven = false;
+}
+
+std::optional<LaunchEntry> JoinController::usableLaunch(const std::string& code) {
+  const auto launch = LaunchForGame(code);
+  if (!launch) {
+    Boxes().message(parts_.window, QStringLiteral("Error"),
+                    QStringLiteral("Cannot start the game \"") + Q(code) +
+                        QStringLiteral("\": no game client is set for it."),
+                    BoxIcon::Error);
+    return std::nullopt;
+  }
+  const Settings* s = parts_.settings();
+  const LaunchEntry entry = s ? s->launch[static_cast<size_t>(launch->index)] : LaunchEntry{};
+  if (entry.exePath.empty()) {
+    passwordGiven = false;
+    Boxes().message(parts_.window, QStringLiteral("Error"), Q(std::string(launch->emptyMessage)), BoxIcon::Error);
+    return std::nullopt;
+  }
+  const QString problem = Starter().problem(Q(entry.exePath));
+  if (!problem.isEmpty()) {
+    passwordGiven = false;
+    startError(Q(entry.exePath), problem);
+    return std::nullopt;
+  }
+  return entry;
+}
+
+void JoinController::startError(const QString& program, const QString& reason) {
+  Boxes().message(parts_.window, QStringLiteral("Error"),
+                  QStringLiteral("Cannot start \"") + program + QStringLiteral("\": ") + reason, BoxIcon::Error);
 }
 
 void JoinController::PassConfirmed(const QString& text) {
@@ -179,7 +208,11 @@ void JoinController::TimerAutoTimer() {
   if (IsPortText(watched.port)) ok = parts_.sendInfo(watched.address, static_cast<uint16_t>(std::stoi(watched.port)));
   if (!ok) parts_.networkError();
   // A reply handled during the sends may have stopped auto-connect already.
-  if (autoConnect.poll()) stopped(AutoStop::GaveUp);
+  if (autoConnect.poll()) {
+    tray_->notify(QStringLiteral("Auto connect"),
+                  QStringLiteral("Server ") + Q(watched.address) + QStringLiteral(" does not answer: auto connect gave up."));
+    stopped(AutoStop::GaveUp);
+  }
 }
 
 void JoinController::JoinCheck(int row, const std::string& address, const std::string& playersText) {
@@ -192,6 +225,8 @@ void JoinController::JoinCheck(int row, const std::string& address, const std::s
   if (check == JoinOutcome::Wait) return;
   // Auto-connect is off before any box opens, so replies handled meanwhile cannot join again.
   stopped(AutoStop::Joined);
+  tray_->notify(QStringLiteral("Auto connect"), QStringLiteral("Server ") + Q(address) + QStringLiteral(" has ") +
+                                                    Q(playersText) + QStringLiteral(" players now: joining."));
   parts_.selectRow(row);
   parts_.play->setEnabled(true);
   if (auto_ && choice_.ask) {

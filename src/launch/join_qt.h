@@ -12,6 +12,7 @@
 #include "launch/auto_connect.h"
 #include "launch/command_line.h"
 #include "launch/join_dialogs_qt.h"
+#include "settings/settings.h"
 
 class QTimer;
 class QToolButton;
@@ -81,6 +82,10 @@ class JoinController : public QObject {
  private:
   // Every stop: poll off, Scan on, Auto caption black, tray still; then what the stop's rule adds.
   void stopped(AutoStop why);
+  // The program to start for a row of game code, or nothing after its error
+  // box (no launch entry, an empty path, a path that cannot be started).
+  std::optional<LaunchEntry> usableLaunch(const std::string& code);
+  void startError(const QString& program, const QString& reason);
   void setAutoCaptionRed(bool red);
   void status(const QString& text) { parts_.status(2, text); }
 

@@ -110,12 +110,16 @@ std::optional<QHostAddress> UdpEndpoint::LookUpHost(const QString& name) {
 bool UdpEndpoint::sendTo(const QString& host, quint16 port, const uint8_t* data, size_t size, QHostAddress* sentTo) {
   QHostAddress address;
   QHostAddress literal;
+  resolveFailed_ = false;
   if (literal.setAddress(host) && literal.protocol() == QAbstractSocket::IPv4Protocol && host.count(u'.') == 3) {
     address = literal;
   } else {
     std::optional<QHostAddress> found;
     for (int attempt = 0; attempt < 2 && !found && !host.isEmpty(); ++attempt) found = resolver_(host);
-    if (!found) return false;
+    if (!found) {
+      resolveFailed_ = true;
+      return false;
+    }
     address = *found;
   }
   if (address == QHostAddress(QHostAddress::AnyIPv4)) return false;

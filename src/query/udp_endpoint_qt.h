@@ -43,6 +43,8 @@ class UdpEndpoint : public QObject {
   // system then delivers the datagram is not examined.
   // On success *sentTo (when given) is the address the datagram went to.
   bool sendTo(const QString& host, quint16 port, const uint8_t* data, size_t size, QHostAddress* sentTo = nullptr);
+  // True when the last sendTo failed because its name could not be resolved.
+  bool lastResolveFailed() const { return resolveFailed_; }
   // Sends to the remote host and port set last.
   bool send(const uint8_t* data, size_t size) { return sendTo(remoteHost_, remotePort_, data, size); }
 
@@ -99,6 +101,7 @@ class UdpEndpoint : public QObject {
   Clock::time_point lastSent_{};
   std::optional<Clock::time_point> arrival_;
   QString remoteHost_;
+  bool resolveFailed_ = false;
   quint16 remotePort_ = 27015;
   Resolver resolver_;
 };

@@ -12,7 +12,11 @@ bool EventLoopDriver::send(const std::string& host, uint16_t port, Bytes datagra
   endpoint_.setRemoteHost(remote);
   endpoint_.setRemotePort(port);
   QHostAddress to;
-  if (!endpoint_.sendTo(remote, port, datagram.data(), datagram.size(), &to)) return false;
+  unresolved_ = false;
+  if (!endpoint_.sendTo(remote, port, datagram.data(), datagram.size(), &to)) {
+    unresolved_ = endpoint_.lastResolveFailed();
+    return false;
+  }
   // The send time is the endpoint's, taken right at the send: a ping must not
   // count what this side did after it.
   if (queryLog) queryLog->noteSent(to.toString().toStdString(), port, datagram, broadcast, endpoint_.lastSent());
@@ -20,7 +24,10 @@ bool EventLoopDriver::send(const std::string& host, uint16_t port, Bytes datagra
   return true;
 }
 
-void EventLoopDriver::aim(const std::string& host) { endpoint_.setRemoteHost(QString::fromStdString(host)); }
+void EventLoopDriver::aim(const std::string& host) {
+  unresolved_ = false;
+  endpoint_.setRemoteHost(QString::fromStdString(host));
+}
 
 void EventLoopDriver::sleep(unsigned ms) {
   if (ms) QThread::msleep(ms);

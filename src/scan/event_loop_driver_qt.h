@@ -19,6 +19,7 @@ class EventLoopDriver : public ScanDriver {
   // query in the query log.
   bool send(const std::string& host, uint16_t port, Bytes datagram, bool broadcast) override;
   void aim(const std::string& host) override;
+  bool lastSendUnresolved() override { return unresolved_; }
   void sleep(unsigned ms) override;
   // Handles what is pending, but not more often than every kPumpSpacingMs: a
   // repaint of a window per target would make painting the pace of a scan.
@@ -40,6 +41,7 @@ class EventLoopDriver : public ScanDriver {
 
  private:
   QElapsedTimer pumpClock_;
+  bool unresolved_ = false;
 };
 
 }  // namespace gavrix

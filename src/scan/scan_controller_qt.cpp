@@ -40,9 +40,21 @@ ScanController::ScanController(ScanSession& session, const AutoConnect& autoConn
     if (!result.message.isEmpty()) emit status(2, u' ' + result.message);
   });
   // A completed row outside a run makes the refresh available.
-  connect(&session_, &ScanSession::rowCompleted, this, [this] {
-    if (!scanningFlag && c_.refresh) c_.refresh->setEnabled(true);
-  });
+  connect(&session_, &ScanSession::rowCompleted, this,
+          [this](int, const std::string& address, uint16_t port, const std::string&) {
+            if (!scanningFlag && c_.refresh) c_.refresh->setEnabled(true);
+            if (!tickWait_.isActive()) return;
+            const std::string key = address + ':' + std::to_string(port);
+            if (asked_.count(key)) answered_.insert(key);
+            if (silent_.erase(key)) emit favouriteBack(QString::fromStdString(key));
+          });
+  // A listed server's info reply is dropped by the decoders: the old row of a
+  // favourite goes just before its fresh reply is read.
+  session_.beforeReply = [this](ReplyMarks marks, const std::string& address, uint16_t port) {
+    if (tickWait_.isActive() && marks.info) replaceOlderRow(address, port);
+  };
+  tickWait_.setSingleShot(true);
+  connect(&tickWait_, &QTimer::timeout, this, [this] { dropUnansweredRows(); });
 }
 
 void ScanController::attachSettings(Settings* settings, IniFile* ini) {
@@ -67,6 +79,8 @@ void ScanController::SBScanAllClick(int choice) {
 
   // Start. A wait countdown left over from an earlier network error ends here.
   setRunning(true);
+  ranOnce_ = true;
+  endTickWait();
   if (c_.wait->isActive()) {
     c_.wait->stop();
     c_.scanAll->setText(QStringLiteral("Scan"));
@@ -79,6 +93,7 @@ void ScanController::SBScanAllClick(int choice) {
   c_.stop->setEnabled(true);
   session_.servers.clear();
   session_.players.clear();
+  unresolved_.clear();
   stopFlag = false;
   emit status(1, QStringLiteral("0"));
 
@@ -136,6 +151,13 @@ void ScanController::NetworkError() {
   emit status(2, QStringLiteral(" Network error..."));
 }
 
+void ScanController::cannotResolve(const std::string& host) {
+  const QString name = QString::fromStdString(host);
+  if (unresolved_.contains(name)) return;
+  unresolved_ << name;
+  emit status(2, QStringLiteral(" Cannot resolve ") + unresolved_.join(QStringLiteral(", ")));
+}
+
 void ScanController::RGClick(int choice) {
   if (settings_) settings_->GameType = choice;
   if (ini_) WriteGameType(*ini_, choice);
@@ -147,6 +169,7 @@ void ScanController::SBRefreshClick() {
   c_.play->setEnabled(false);
   if (static_cast<size_t>(session_.servers.size()) > refreshList.size()) rememberListed();
   session_.sleep(300);
+  endTickWait();
   session_.servers.clear();
   session_.players.clear();
   session_.engine.refresh(refreshList);
@@ -158,13 +181,64 @@ void ScanController::TimerFavTimer() {
   // A tick during a scan run, or during the wait that follows it, would wipe
   // the servers the run found: it is skipped, and the timer keeps its interval.
   if (scanningFlag || (c_.wait->isActive() && !c_.scanAll->isEnabled())) return;
-  session_.servers.clear();
-  c_.autoConnect->setEnabled(false);
-  c_.play->setEnabled(false);
+  // Before any run the tick shows the favourites alone; after one it keeps the
+  // run's rows, and the selection and Play with them.
+  if (!ranOnce_) {
+    session_.servers.clear();
+    c_.autoConnect->setEnabled(false);
+    c_.play->setEnabled(false);
+  }
   if (!settings_ || settings_->favourites.empty() || !c_.scanAll->isEnabled()) return;
+  markFavouriteRows();  // before any run the list is empty: nothing is replaced
+  unresolved_.clear();
   session_.engine.favouritesTick(std::vector<Favourite>(settings_->favourites));
   emit status(0, QStringLiteral(" Autoscan..."));
   if (c_.favourites->interval() < 5000) c_.favourites->setInterval(settings_->UpdInterval * 1000);
+}
+
+void ScanController::markFavouriteRows() {
+  dropUnansweredRows();  // what the last tick still waited for
+  const ServerListModel& servers = session_.servers;
+  for (int i = 0; i < servers.size(); ++i) {
+    const ServerRow& r = servers.row(i);
+    beforeTick_.insert(&r);
+    for (const Favourite& f : settings_->favourites) {
+      const auto port = PortNumber(f.port);
+      if (port && f.host == r.address() && port == PortNumber(r.port())) unanswered_.insert(&r);
+    }
+  }
+  for (const Favourite& f : settings_->favourites)
+    if (const auto port = PortNumber(f.port)) asked_.insert(f.host + ':' + std::to_string(*port));
+  tickWait_.start(favouriteWaitMs);
+}
+
+void ScanController::replaceOlderRow(const std::string& address, uint16_t port) {
+  ServerListModel& servers = session_.servers;
+  for (int i = 0; i < servers.size(); ++i) {
+    const ServerRow& r = servers.row(i);
+    if (!beforeTick_.count(&r) || r.address() != address || PortNumber(r.port()) != port) continue;
+    beforeTick_.erase(&r);
+    unanswered_.erase(&r);
+    servers.remove(i);
+    return;
+  }
+}
+
+void ScanController::dropUnansweredRows() {
+  ServerListModel& servers = session_.servers;
+  for (int i = servers.size() - 1; i >= 0; --i)
+    if (unanswered_.count(&servers.row(i))) servers.remove(i);
+  for (const std::string& key : asked_)
+    if (!answered_.count(key)) silent_.insert(key);
+  endTickWait();
+}
+
+void ScanController::endTickWait() {
+  tickWait_.stop();
+  beforeTick_.clear();
+  unanswered_.clear();
+  asked_.clear();
+  answered_.clear();
 }
 
 void ScanController::rememberListed() {

@@ -6,6 +6,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <set>
 #include <vector>
 
 #include "launch/auto_connect.h"
@@ -42,6 +45,7 @@ class ScanController : public QObject, public ScanFrontEnd {
  public:
   // The auto-connect state is read, never changed, here.
   ScanController(ScanSession& session, const AutoConnect& autoConnect, QObject* parent = nullptr);
+  ~ScanController() override { session_.beforeReply = nullptr; }
 
   void setControls(const ScanControls& controls) { c_ = controls; }
   // The settings and their store; until given there is nothing to scan.
@@ -66,11 +70,16 @@ class ScanController : public QObject, public ScanFrontEnd {
   std::vector<HostPort> refreshList;  // servers remembered at the end of a run
   // The internet list of a run with Internet on.
   MasterFeed masters;
+  // After a run, how long a favourites tick waits for a favourite's reply
+  // before its old row goes.
+  int favouriteWaitMs = 2000;
 
   // ScanFrontEnd: the stop flag, the gauge and the status panels.
   bool scanning() override { return scanningFlag; }
   bool stopRequested() override { return stopFlag; }
   void networkError() override { NetworkError(); }
+  // The name goes to the third status panel, once per run or tick; the run goes on.
+  void cannotResolve(const std::string& host) override;
   void progressMax(int64_t count) override;
   void progressStep() override;
   void stepDone(ScanStep step, const std::string& target, int sent) override;
@@ -82,14 +91,29 @@ class ScanController : public QObject, public ScanFrontEnd {
   void status(int panel, const QString& text);
   // The settings need the user: nothing to scan, or no scan port.
   void settingsWanted();
+  // A favourite ("address:port") that gave no reply in a favourites tick answered again.
+  void favouriteBack(const QString& address);
 
  private:
   void setRunning(bool running);
   void startMasters(ScanPlan& plan);
+  // After a run a tick keeps the list: the favourites' rows listed before it
+  // are replaced by their fresh replies, or removed when none came in time.
+  void markFavouriteRows();
+  void replaceOlderRow(const std::string& address, uint16_t port);
+  void dropUnansweredRows();
+  void endTickWait();
 
   ScanSession& session_;
   const AutoConnect& autoConnect_;
   ScanControls c_;
+  QStringList unresolved_;
+  bool ranOnce_ = false;                // a run was started since the program started
+  std::set<const void*> beforeTick_;    // rows listed when the tick began
+  std::set<const void*> unanswered_;    // favourites' rows still waiting for a reply
+  QTimer tickWait_;
+  std::set<std::string> asked_, answered_;  // the favourites ("address:port") of this tick, and those that replied
+  std::set<std::string> silent_;            // favourites whose last tick got no reply  // the names that could not be resolved in this run or tick
   Settings* settings_ = nullptr;
   IniFile* ini_ = nullptr;
 };

@@ -40,7 +40,7 @@ ScanEngine::End ScanEngine::run(const ScanPlan& plan) {
         driver_.progressStep();
       });
     }();
-    if (!ok) driver_.networkError();
+    if (!ok) favouriteFailed(f.host);
     if (driver_.stopRequested()) return End::Stopped;
     driver_.pump();
     driver_.stepDone(ScanStep::RunFavourite, f.host, ++sent);
@@ -132,10 +132,17 @@ void ScanEngine::favouritesTick(const std::vector<HostPort>& favourites) {
       auto port = PortNumber(f.port);
       return port && sendInfo(f.host, *port);
     }();
-    if (!ok) driver_.networkError();
+    if (!ok) favouriteFailed(f.host);
     driver_.pump();
     driver_.stepDone(ScanStep::TickFavourite, f.host, 0);
   }
+}
+
+void ScanEngine::favouriteFailed(const std::string& host) {
+  if (driver_.lastSendUnresolved())
+    driver_.cannotResolve(host);
+  else
+    driver_.networkError();
 }
 
 bool ScanEngine::sendDetails(const std::string& address, uint16_t port) {

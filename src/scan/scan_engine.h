@@ -36,6 +36,15 @@ class ScanDriver {
   virtual std::string localAddress() = 0;
   virtual std::vector<NetInterface> interfaces() { return GetNetInterfaces(); }
   virtual void networkError() = 0;
+  // True when the last send failed only because its host name could not be
+  // resolved; a new aim clears it.
+  virtual bool lastSendUnresolved() { return false; }
+  // A favourite whose name cannot be resolved is skipped; unless the front end
+  // says otherwise, that is a network error like any failed send.
+  virtual void cannotResolve(const std::string& host) {
+    (void)host;
+    networkError();
+  }
   // The stop test of a run, after each favourite and range target.
   virtual bool stopRequested() = 0;
   // Read at each use, so that a change during a run applies at once.
@@ -96,6 +105,8 @@ class ScanEngine {
   // The listed targets as they arrive (count targets counted so far, counted of
   // them listed); false when the stop test ended it.
   bool listedSteps(ListedTargets& listed, int64_t count, size_t counted, int& sent);
+  // A favourite's guarded step failed: its name, or a network error.
+  void favouriteFailed(const std::string& host);
 
   ScanDriver& driver_;
   const QueryBuffers& queries_;

@@ -38,6 +38,7 @@ bool ScanSession::sendQuery(const std::string& host, uint16_t port, Bytes datagr
 }
 
 void ScanSession::receive(const QByteArray& bytes, const QString& address, quint16 port) {
+  if (beforeReply) beforeReply(MarksOfReply(bytes), address.toStdString(), port);
   try {
     dispatcher.UDPDataReceived(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
                                address.toStdString(), port);
@@ -69,6 +70,10 @@ void Driver::pump() { s_.pump(); }
 
 void Driver::networkError() {
   if (s_.frontEnd_) s_.frontEnd_->networkError();
+}
+
+void Driver::cannotResolve(const std::string& host) {
+  if (s_.frontEnd_) s_.frontEnd_->cannotResolve(host);
 }
 
 bool Driver::stopRequested() { return s_.frontEnd_ && s_.frontEnd_->stopRequested(); }

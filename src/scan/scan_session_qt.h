@@ -31,6 +31,11 @@ class ScanFrontEnd {
   virtual bool stopRequested() = 0;
   // A send of the engine failed.
   virtual void networkError() = 0;
+  // A favourite's name could not be resolved and it was skipped.
+  virtual void cannotResolve(const std::string& host) {
+    (void)host;
+    networkError();
+  }
   virtual void progressMax(int64_t count) { (void)count; }
   virtual void progressStep() {}
   virtual void stepDone(ScanStep step, const std::string& target, int sent) { (void)step, (void)target, (void)sent; }
@@ -71,6 +76,7 @@ class Driver final : public EventLoopDriver {
   void sleep(unsigned ms) override;
   void pump() override;
   void networkError() override;
+  void cannotResolve(const std::string& host) override;
   bool stopRequested() override;
   bool scanOld() override;
   int delay() override;
@@ -149,6 +155,9 @@ class ScanSession : public QObject {
   PaneModel rules;
   UdpEndpoint endpoint;
   ReplyDispatcher dispatcher;
+
+  // Runs for each datagram before the decoders see it (none by default).
+  std::function<void(ReplyMarks marks, const std::string& address, uint16_t port)> beforeReply;
 
   // Seams: sleeps are recorded by tests instead of timed; the message pump.
   std::function<void(unsigned ms)> sleep;

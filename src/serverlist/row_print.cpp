@@ -58,6 +58,8 @@ void AppendPaneJson(std::string& out, const char* key, const std::vector<PaneRow
     if (players) {
       AppendKey(out, "frags");
       AppendJsonNumber(out, DecimalNumber(rows[r].value));
+      AppendKey(out, "time");
+      AppendJsonNumber(out, rows[r].seconds >= 0 ? std::optional<long long>(rows[r].seconds) : std::nullopt);
     } else {
       AppendKey(out, "value");
       AppendJsonText(out, rows[r].value);

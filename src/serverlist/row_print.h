@@ -58,7 +58,8 @@ std::string ServerListTsv(const ServerListModel& servers, const std::vector<Serv
 //   port, protocol, players, max_players: numbers (null when the server's text is none);
 //   bots: number or null when unknown; ping: milliseconds or null;
 //   country: the two-letter code of the address's country or null;
-//   with details, player_list: [{name: string, frags: number or null}] and
+//   with details, player_list: [{name: string, frags: number or null,
+//   time: connected seconds or null}] and
 //   rules: [{name: string, value: string}].
 std::string ServerListJson(const ServerListModel& servers, const std::vector<ServerDetails>* details);
 

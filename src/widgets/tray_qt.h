@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
 namespace gavrix {
 
@@ -17,6 +19,8 @@ class Tray : public QObject {
   // On: step through the two images every 1000 ms. Off: stop and show the first image.
   virtual void setCycling(bool on) = 0;
   virtual bool cycling() const = 0;
+  // A desktop notification from the icon: a title and one line of text.
+  virtual void notify(const QString& title, const QString& text) { (void)title, (void)text; }
 
  signals:
   void doubleClicked();
@@ -32,6 +36,9 @@ class StandInTray : public Tray {
   using Tray::Tray;
   void setCycling(bool on) override { cycling_ = on; }
   bool cycling() const override { return cycling_; }
+  // Remembers each notification as "title: text".
+  void notify(const QString& title, const QString& text) override { notes << title + QStringLiteral(": ") + text; }
+  QStringList notes;
 
  private:
   bool cycling_ = false;

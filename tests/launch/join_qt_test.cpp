@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <filesystem>
+#include <functional>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -40,7 +42,19 @@ struct RecordingStarter : GameStarter {
   void start(const QString& program, const QStringList& arguments, const QString& folder) override {
     started.push_back({program, arguments, folder});
   }
+  QString problem(const QString& program) override { return check ? check(program) : QString(); }
+  bool tryStart(const QString& program, const QStringList& arguments, const QString& folder,
+                QString* reason) override {
+    if (!refusal.isEmpty()) {
+      *reason = refusal;
+      return false;
+    }
+    start(program, arguments, folder);
+    return true;
+  }
   std::vector<Started> started;
+  std::function<QString(const QString&)> check;  // the program check; none: every program is usable
+  QString refusal;                               // the system's answer to a start it refuses
 };
 
 QStringList Args(std::initializer_list<const char*> list) {
@@ -158,19 +172,22 @@ TEST_F(Join, PlayStartsTheGameOfTheSelectedRowAndHides) {
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("HL .exe path is empty"));
   EXPECT_TRUE(w->isVisible());
 
-  // A code on no line: nothing starts, the window hides all the same.
+  // A code on no line: nothing starts, a box names the game, the window stays.
   w->selectRow(3);
   w->SBPlayClick();
   EXPECT_EQ(starter.started.size(), 2u);
-  EXPECT_FALSE(w->isVisible());
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].title, QStringLiteral("Error"));
+  EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Cannot start the game \"?\": no game client is set for it."));
+  EXPECT_TRUE(w->isVisible());
 
   // A port text that is no port number never reaches a command line.
   w->show();
   w->selectRow(4);
   w->SBPlayClick();
   EXPECT_EQ(starter.started.size(), 2u);
-  ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Bad address"));
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown[2].text, QStringLiteral("Bad address"));
   EXPECT_TRUE(w->isVisible());
 
   // No row selected: nothing at all.
@@ -178,6 +195,67 @@ TEST_F(Join, PlayStartsTheGameOfTheSelectedRowAndHides) {
   w->SBPlayClick();
   EXPECT_EQ(starter.started.size(), 2u);
   EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(Join, PlayThatCannotStartSaysWhyBeforeAnyPasswordAndKeepsTheWindow) {
+  TempFolder bin;
+  WriteFile(bin.file("client"), "#!/bin/sh\n");  // not executable
+  std::filesystem::create_directory(bin.file("folder"));
+  WriteFile(bin.file("launcher"), "#!/bin/sh\n");
+  std::filesystem::permissions(bin.file("launcher"), std::filesystem::perms::owner_all);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(bin.file("")));
+  starter.check = ProgramProblem;
+  Make();
+  AddRow("1.6", "10.0.0.5", "27015", icon::kPassword);
+  w->selectRow(0);
+  struct Case {
+    std::string path;
+    QString reason;
+  } cases[] = {
+      {bin.file("client"), QStringLiteral("Permission denied")},
+      {bin.file("folder"), QStringLiteral("Is a directory")},
+      {bin.file("missing"), QStringLiteral("No such file or directory")},
+      {"no-such-launcher", QStringLiteral("command not found on PATH")},
+  };
+  for (const Case& c : cases) {
+    settings.launch[2].exePath = c.path;
+    boxes.shown.clear();
+    w->SBPlayClick();
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.path;
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Cannot start \"") + QString::fromStdString(c.path) +
+                                       QStringLiteral("\": ") + c.reason);
+    EXPECT_FALSE(pass->isVisible()) << c.path;
+    EXPECT_TRUE(w->isVisible()) << c.path;
+  }
+  EXPECT_TRUE(starter.started.empty());
+
+  // A command name found on PATH is usable: the password is asked, then the
+  // system refuses the start, and the box gives its reason.
+  settings.launch[2].exePath = "launcher";
+  boxes.shown.clear();
+  w->SBPlayClick();
+  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_TRUE(pass->isVisible());
+  starter.refusal = QStringLiteral("Exec format error");
+  pass->MEPass->setText(QStringLiteral("secret"));
+  pass->BitBtn1->click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error"));
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Cannot start \"launcher\": Exec format error"));
+  EXPECT_TRUE(w->isVisible());
+  qputenv("PATH", oldPath);
+
+  // The real starter reports the system's refusal of a file it cannot run.
+  WriteFile(bin.file("junk"), std::string("\x7f\x01junk", 6));
+  std::filesystem::permissions(bin.file("junk"), std::filesystem::perms::owner_all);
+  SetStarter(nullptr);
+  QString reason;
+  EXPECT_EQ(Starter().problem(QString::fromStdString(bin.file("junk"))), QString());
+  EXPECT_FALSE(Starter().tryStart(QString::fromStdString(bin.file("junk")), {}, QDir::currentPath(), &reason));
+  EXPECT_FALSE(reason.isEmpty());
+  SetStarter(&starter);
 }
 
 TEST_F(Join, FullServerAsksFirst) {
@@ -287,12 +365,17 @@ TEST_F(Join, AutoConnectJoinsAtTheThreshold) {
       EXPECT_FALSE(w->join.tray().cycling());
       EXPECT_EQ(Panel(2), QStringLiteral(" Autoconnect disabled."));
       EXPECT_TRUE(w->ui.SBScanAll->isEnabled());
+      EXPECT_EQ(dynamic_cast<StandInTray&>(w->join.tray()).notes,
+                QStringList{QStringLiteral("Auto connect: Server 127.4.0.1 has %1 players now: joining.")
+                                .arg(static_cast<int>(c.players))})
+          << dynamic_cast<StandInTray&>(w->join.tray()).notes.join(u'|').toStdString();
     } else {
       // Answers keep it waiting: five polls later it has not given up.
       ASSERT_TRUE(PumpUntil([&] { return servers.count() >= 2 + 5; }));
       EXPECT_TRUE(w->autoConnect());
       EXPECT_FALSE(w->ui.SBPlay->isEnabled());
       EXPECT_TRUE(starter.started.empty());
+      EXPECT_TRUE(dynamic_cast<StandInTray&>(w->join.tray()).notes.isEmpty());
     }
     w.reset();
   }
@@ -318,6 +401,8 @@ TEST_F(Join, AServerThatNeverAnswersIsGivenUpAfterTheFourthPoll) {
     EXPECT_TRUE(w->ui.SBRefresh->isEnabled());
     EXPECT_FALSE(w->join.tray().cycling());
     EXPECT_FALSE(CaptionRed());  // every stop ends every indicator
+    EXPECT_EQ(dynamic_cast<StandInTray&>(w->join.tray()).notes.value(round),
+              QStringLiteral("Auto connect: Server 127.4.0.2 does not answer: auto connect gave up."));
     // The list was emptied by the polls: put the row back for the next round.
     AddRow("CSS", "127.4.0.2", std::to_string(fakes.port(silent)), icon::kOpen);
   }

@@ -131,16 +131,26 @@ TEST_F(TodaysServers, ChallengingServersAreListedByEverySenderAndThePanesFollowT
   w->SBRefreshClick();
   ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 4; }));
 
-  // Favourites tick.
+  // Favourites tick after the run: the favourite's row gives way to its fresh
+  // reply (listed through the challenge); the other rows stay.
+  auto favouriteRows = [&] {
+    std::vector<int> rows;
+    for (int i = 0; i < w->session.servers.size(); ++i)
+      if (w->session.servers.row(i).text(1) == "favourite") rows.push_back(i);
+    return rows;
+  };
+  ASSERT_EQ(favouriteRows().size(), 1u);
+  const size_t asked = fakes.receivedBy(fav).size();
   w->ui.SBScanAll->setEnabled(true);
   w->TimerFavTimer();
-  EXPECT_EQ(w->session.servers.size(), 0);
-  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 1; }));
-  EXPECT_EQ(w->session.servers.row(0).text(1), "favourite");
+  ASSERT_TRUE(PumpUntil([&] { return fakes.receivedBy(fav).size() >= asked + 2; }));  // the query, then the challenge's
+  Pump(100);
+  EXPECT_EQ(w->session.servers.size(), 4);
+  ASSERT_EQ(favouriteRows().size(), 1u);
 
   // Selecting the row: the challenge of the players and rules queries gets the
   // classic answer, and the split replies fill both panes.
-  w->selectRow(0);
+  w->selectRow(favouriteRows()[0]);
   ASSERT_TRUE(PumpUntil([&] { return w->session.rules.size() == 300 && w->session.players.size() == 40; }));
   EXPECT_EQ(w->session.rules.row(299).caption, "rule299");
 }

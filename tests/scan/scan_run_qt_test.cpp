@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <set>
 
 #include "app/main_window.h"
 #include "settings/settings.h"
@@ -268,8 +271,8 @@ TEST_F(Scan, NetworkErrorsEndTheRun) {
   settings.CSPort = std::to_string(port);
   settings.ranges = {{true, "127.2.6.1", "127.2.6.2"}};
   Make();
-  for (const char* bad : {"unknown.name", "127.2.6.1"}) {
-    settings.favourites = {{bad, std::string(bad) == "unknown.name" ? std::to_string(port) : "70000"}};
+  for (const char* bad : {"127.2.6.1"}) {
+    settings.favourites = {{bad, "70000"}};
     fakes.clearReceived();
     w->ui.SBScanAll->setEnabled(true);
     w->ui.SBar->setPanelText(2, QString());
@@ -288,6 +291,32 @@ TEST_F(Scan, NetworkErrorsEndTheRun) {
   w->SBScanAllClick();
   EXPECT_EQ(Panel(0), QStringLiteral(" Scan stoped."));
   ASSERT_TRUE(PumpUntil([&] { return fakes.count() == 1; }));
+}
+
+TEST_F(Scan, AFavouriteThatCannotBeResolvedIsNamedAndSkipped) {
+  uint16_t port = Farm("127.2.15", 2);
+  int fav = fakes.add("127.2.9.1", 0, AnswerInfo(Build(Named("favourite"))));
+  const std::string favPort = std::to_string(fakes.port(fav));
+  settings.CSPort = std::to_string(port);
+  settings.ranges = {{true, "127.2.15.1", "127.2.15.2"}};
+  settings.favourites = {{"gone.name", favPort}, {"fav.local", favPort}, {"other.gone", favPort}, {"gone.name", favPort}};
+  Make();
+  w->SBScanAllClick();
+  EXPECT_EQ(Panel(0), QStringLiteral(" Scan complete"));
+  EXPECT_EQ(Panel(2), QStringLiteral(" Cannot resolve gone.name, other.gone"));  // each name once
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 3; }));
+  EXPECT_EQ(fakes.receivedBy(fav).size(), 1u);
+
+  // A favourites tick skips and names them the same way, and queries the rest.
+  w->ui.Timer->stop();
+  w->ui.SBScanAll->setEnabled(true);
+  w->ui.SBar->setPanelText(2, QString());
+  fakes.clearReceived();
+  w->TimerFavTimer();
+  EXPECT_EQ(Panel(2), QStringLiteral(" Cannot resolve gone.name, other.gone"));
+  EXPECT_EQ(Panel(0), QStringLiteral(" Autoscan..."));
+  EXPECT_TRUE(w->ui.SBScanAll->isEnabled());  // no network error's wait
+  ASSERT_TRUE(PumpUntil([&] { return fakes.receivedBy(fav).size() == 1; }));
 }
 
 TEST_F(Scan, WaitCountdownCaptions) {
@@ -320,6 +349,29 @@ TEST_F(Scan, WaitCountdownCaptions) {
   w->scan.waitCountdown = 0;
   w->TimerTimer();
   EXPECT_FALSE(w->ui.SBScanAll->isEnabled());
+}
+
+TEST_F(Scan, F5StartsEveryRunOnceTheWaitIsOver) {
+  uint16_t port = Farm("127.2.14", 1);
+  settings.CSPort = std::to_string(port);
+  settings.ranges = {{true, "127.2.14.1", "127.2.14.1"}};
+  settings.FavAutoScan = false;
+  Make();
+  w->ui.Timer->setInterval(10);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  for (int run = 1; run <= 3; ++run) {
+    fakes.clearReceived();
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    ASSERT_TRUE(PumpUntil([&] { return fakes.count() == 1; })) << run;
+    // During the wait ("Wait N") the key does nothing; afterwards it scans again.
+    ASSERT_FALSE(w->ui.SBScanAll->isEnabled());
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    ASSERT_TRUE(PumpUntil([&] { return w->ui.SBScanAll->isEnabled(); })) << run;
+    EXPECT_EQ(fakes.count(), 1u) << run;
+    EXPECT_EQ(w->ui.SBScanAll->text(), QStringLiteral("Scan"));
+  }
 }
 
 TEST_F(Scan, RunEmptiesTheListAndThePlayersPaneOnly) {
@@ -421,6 +473,63 @@ TEST_F(Scan, FavouritesAddAndAutoScanTick) {
   EXPECT_EQ(w->session.servers.size(), 0);
   Pump(30);
   EXPECT_EQ(fakes.count(), 0u);
+}
+
+TEST_F(Scan, AfterARunTheTickRefreshesOnlyTheFavouritesRows) {
+  uint16_t port = Farm("127.2.16", 2);
+  int kept = fakes.add("127.2.17.1", 0, AnswerInfo(Build(Named("kept"))));
+  int gone = fakes.add("127.2.17.2", 0, AnswerInfo(Build(Named("gone"))));
+  settings.CSPort = std::to_string(port);
+  settings.ranges = {{true, "127.2.16.1", "127.2.16.2"}};
+  settings.favourites = {{"127.2.17.1", std::to_string(fakes.port(kept))},
+                         {"127.2.17.2", std::to_string(fakes.port(gone))}};
+  Make();
+  w->scan.favouriteWaitMs = 300;
+  w->SBScanAllClick();
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 4; }));
+  auto names = [&] {
+    std::multiset<std::string> n;
+    for (int i = 0; i < w->session.servers.size(); ++i) n.insert(w->session.servers.row(i).text(kColName));
+    return n;
+  };
+  auto rowOf = [&](const std::string& name) {
+    for (int i = 0; i < w->session.servers.size(); ++i)
+      if (w->session.servers.row(i).text(kColName) == name) return i;
+    return -1;
+  };
+  w->ui.Timer->stop();
+  w->ui.SBScanAll->setEnabled(true);
+  w->selectRow(rowOf("srv 127.2.16.2"));
+  w->ui.SBPlay->setEnabled(true);
+
+  // One favourite answers anew, the other no longer does.
+  fakes.setResponder(kept, AnswerInfo(Build(Named("kept anew"))));
+  fakes.setResponder(gone, nullptr);
+  w->TimerFavTimer();
+  ASSERT_TRUE(PumpUntil([&] { return names().count("kept anew") == 1; }));
+  EXPECT_EQ(names().count("kept"), 0u);  // replaced, not listed twice
+  ASSERT_TRUE(PumpUntil([&] { return names().count("gone") == 0; }));
+  EXPECT_EQ(names(), (std::multiset<std::string>{"srv 127.2.16.1", "srv 127.2.16.2", "kept anew"}));
+  EXPECT_EQ(w->selectedRow(), rowOf("srv 127.2.16.2"));
+  EXPECT_TRUE(w->ui.SBPlay->isEnabled());
+
+  // A second tick replaces the fresh row again; the run's rows stay; the
+  // favourite that gave no reply last time is announced as back.
+  QSignalSpy back(&w->scan, &ScanController::favouriteBack);
+  fakes.setResponder(gone, AnswerInfo(Build(Named("back"))));
+  w->TimerFavTimer();
+  ASSERT_TRUE(PumpUntil([&] { return names().count("back") == 1; }));
+  ASSERT_EQ(back.count(), 1);
+  EXPECT_EQ(back[0][0].toString(), QStringLiteral("127.2.17.2:") + QString::number(fakes.port(gone)));
+  Pump(400);
+  EXPECT_EQ(names(), (std::multiset<std::string>{"srv 127.2.16.1", "srv 127.2.16.2", "kept anew", "back"}));
+  w->TimerFavTimer();  // answering again is no news
+  ASSERT_TRUE(PumpUntil([&] { return names().count("back") == 1 && fakes.receivedBy(gone).size() >= 4; }));
+  Pump(400);
+  EXPECT_EQ(back.count(), 1);
+  // The next run starts from an empty list as always.
+  w->SBScanAllClick();
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 4; }));
 }
 
 TEST_F(Scan, FavouritesTickDuringARunOrItsWaitIsSkipped) {

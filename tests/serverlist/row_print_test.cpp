@@ -70,12 +70,13 @@ TEST(RowPrint, JsonFieldsAreTyped) {
   list.setPing(row, 12);
   const int bare = list.append("1.5", 0);  // an old reply's texts that are no numbers
   for (const char* sub : {"x", "10.0.0.2", "abc", "", "m", "?/", "WIN", ""}) list.appendSub(bare, sub);
-  const std::vector<ServerDetails> details = {{{{"p\"1", "-4", "", -1}, {"p2", "?", "", -1}}, {{"sv_tags", "a\tb", "", -1}}}, {}};
+  const std::vector<ServerDetails> details = {{{{"p\"1", "-4", "0:01:15", 75}, {"p2", "?", "", -1}}, {{"sv_tags", "a\tb", "", -1}}}, {}};
   EXPECT_EQ(ServerListJson(list, &details),
             "[\n {\"game\": \"CSS\", \"name\": \"n\\u001b\", \"address\": \"10.0.0.1\", \"port\": 27015, "
             "\"protocol\": 17, \"map\": \"de_dust2\", \"players\": 3, \"max_players\": 24, \"bots\": 2, "
             "\"os\": \"LIN\", \"access\": \"password\", \"ping\": 12, \"country\": null, "
-            "\"player_list\": [{\"name\": \"p\\\"1\", \"frags\": -4}, {\"name\": \"p2\", \"frags\": null}], "
+            "\"player_list\": [{\"name\": \"p\\\"1\", \"frags\": -4, \"time\": 75}, "
+            "{\"name\": \"p2\", \"frags\": null, \"time\": null}], "
             "\"rules\": [{\"name\": \"sv_tags\", \"value\": \"a\\tb\"}]},\n"
             " {\"game\": \"1.5\", \"name\": \"x\", \"address\": \"10.0.0.2\", \"port\": null, \"protocol\": null, "
             "\"map\": \"m\", \"players\": null, \"max_players\": null, \"bots\": null, \"os\": \"WIN\", "

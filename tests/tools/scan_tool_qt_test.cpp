@@ -313,6 +313,7 @@ TEST(ScanTool, MalformedTargetsAreUsageErrorsOfOneLine) {
       {"127.6.6.1:70000", "port above 65535"},
       {"127.6.6.9-127.6.6.1", "range runs backwards"},
       {"127.6.6.1-127.7.6.1", "a range stays within one /16"},
+      {"a-b", "not an address, a range or a host name that resolves"},
   };
   for (const auto& c : cases) {
     // The name table knows nothing: a target taken for a name would show up as not resolved.
@@ -344,6 +345,14 @@ TEST(ScanTool, AnUnresolvableNameIsNamedAndTheRestIsScanned) {
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.err, QStringLiteral("gavrix-scan: cannot resolve nowhere.test\ngavrix-scan: cannot resolve also\\x1B.test\n"));
   EXPECT_EQ(Lines(r.out).size(), 2) << r.out.toStdString();
+  EXPECT_EQ(fakes.receivedBy(answering).size(), 1u);
+
+  // A name with a dash that resolves is a host like any other.
+  fakes.clearReceived();
+  r = RunScan({QStringLiteral("--wait"), QStringLiteral("2000"),
+               QStringLiteral("cs-box:") + QString::number(fakes.port(answering))},
+              QStringLiteral("cs-box=127.6.7.2"));
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(fakes.receivedBy(answering).size(), 1u);
 
   // Only names that cannot be resolved: nothing to wait for.

@@ -279,8 +279,12 @@ UdpEndpoint::Resolver KeepToLoopbackWhenTested(UdpEndpoint& endpoint) {
 
 // The resolve step: each favourite given by name is looked up once (twice at
 // most, as the endpoint does) and queried at its address; a name that cannot
-// be resolved is named on stderr and left out, and the rest is scanned.
-std::vector<HostPort> ResolveFavourites(const std::vector<HostPort>& favourites, const UdpEndpoint::Resolver& resolve) {
+// be resolved is named on stderr and left out, and the rest is scanned. A
+// target of the command line with a "-" that is no address or range and does
+// not resolve either is taken for a mistyped range: it lands in *refused, and
+// the step ends there.
+std::vector<HostPort> ResolveFavourites(const std::vector<HostPort>& favourites, const UdpEndpoint::Resolver& resolve,
+                                        bool commandLine, std::string* refused) {
   std::vector<HostPort> out;
   for (const HostPort& f : favourites) {
     if (ParseIPv4(f.host)) {
@@ -290,6 +294,10 @@ std::vector<HostPort> ResolveFavourites(const std::vector<HostPort>& favourites,
     std::optional<QHostAddress> found;
     for (int attempt = 0; attempt < 2 && !found && !f.host.empty(); ++attempt)
       found = resolve(QString::fromStdString(f.host));
+    if (!found && commandLine && f.host.find('-') != std::string::npos) {
+      *refused = f.host;
+      return {};
+    }
     if (!found) {
       std::string name;
       AppendEscaped(name, f.host);
@@ -477,7 +485,9 @@ int Run(QCoreApplication& app) {
   const CountryDatabase countries = OpenSystemCountryDatabase();
   session.servers.setCountryLookup([&countries](std::string_view address) { return countries.lookup(address); });
   const UdpEndpoint::Resolver resolver = KeepToLoopbackWhenTested(session.endpoint);
-  plan.favourites = ResolveFavourites(plan.favourites, resolver);
+  std::string refused;
+  plan.favourites = ResolveFavourites(plan.favourites, resolver, o.targetsGiven, &refused);
+  if (!refused.empty()) return UsageFailure(refused + ": not an address, a range or a host name that resolves");
   MasterFeed feed;
   if (internet) StartList(feed, *internet, resolver, plan);
   if (plan.favourites.empty() && plan.ranges.empty() && !plan.broadcast && !internet) {

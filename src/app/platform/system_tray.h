@@ -20,6 +20,7 @@ class SystemTray : public Tray {
 
   void setCycling(bool on) override;
   bool cycling() const override { return cycle_.isActive(); }
+  void notify(const QString& title, const QString& text) override { icon_.showMessage(title, text); }
 
   // The image shown now (0: the normal icon).
   int imageIndex() const { return image_; }
