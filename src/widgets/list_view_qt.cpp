@@ -172,6 +172,7 @@ void ColumnFitter::fit() {
   QHeaderView* header = view_->header();
   const int n = static_cast<int>(limits_.size());
   if (busy_ || header->count() != n) return;
+  shrinkToFit();
   int work = viewport_->width();
   std::vector<int> open;
   for (int i = 0; i < n; ++i) {
@@ -208,6 +209,43 @@ void ColumnFitter::fit() {
   busy_ = false;
 }
 
+void ColumnFitter::shrinkToFit() {
+  QHeaderView* header = view_->header();
+  if (!view_->isVisible()) return;  // the viewport's width means nothing yet
+  taken_.resize(limits_.size(), 0);
+  // What the columns need beyond the list's width with the fill columns at their minimum.
+  int over = -viewport_->width();
+  for (int i = 0; i < header->count(); ++i) {
+    const Limit& l = limits_[static_cast<size_t>(i)];
+    over += l.fill ? l.min : header->sectionSize(i);
+  }
+  // A narrow list takes it from the columns that can narrow, the one with the most room first, so
+  // that every column stays in sight without a sideways scroll; a wider one gives it back.
+  busy_ = true;
+  for (int i = 0; i < header->count() && over < 0; ++i) {
+    int& taken = taken_[static_cast<size_t>(i)];
+    const int give = std::min(-over, taken);
+    if (give <= 0) continue;
+    header->resizeSection(i, header->sectionSize(i) + give);
+    taken -= give;
+    over += give;
+  }
+  while (over > 0) {
+    int best = -1, room = 0;
+    for (int i = 0; i < header->count(); ++i) {
+      const Limit& l = limits_[static_cast<size_t>(i)];
+      const int r = l.fill ? 0 : header->sectionSize(i) - l.min;
+      if (r > room) best = i, room = r;
+    }
+    if (best < 0) break;
+    const int take = std::min({over, room, std::max(1, room / 2)});
+    header->resizeSection(best, header->sectionSize(best) - take);
+    taken_[static_cast<size_t>(best)] += take;
+    over -= take;
+  }
+  busy_ = false;
+}
+
 bool ColumnFitter::eventFilter(QObject* watched, QEvent* event) {
   // Only the header and viewport are used here: the view may be part way through its destruction.
   if (watched == viewport_ && event->type() == QEvent::Resize) fit();
@@ -216,6 +254,7 @@ bool ColumnFitter::eventFilter(QObject* watched, QEvent* event) {
 
 void ColumnFitter::sectionResized(int logical, int, int newSize) {
   if (busy_ || logical < 0 || logical >= static_cast<int>(limits_.size())) return;
+  if (static_cast<size_t>(logical) < taken_.size()) taken_[static_cast<size_t>(logical)] = 0;  // the user's width now
   const Limit& l = limits_[static_cast<size_t>(logical)];
   const int kept = std::clamp(newSize, l.min, l.max);
   if (kept != newSize) {

@@ -60,6 +60,8 @@ class ColumnFitter : public QObject {
   void apply();
   // Resizes the fill columns to share the view's free width.
   void fit();
+  // Narrows the columns that may narrow when the list is too narrow for every column.
+  void shrinkToFit();
   const std::vector<Limit>& limits() const { return limits_; }
   // One more column at the end, for a view whose model grew by one.
   void addColumn(Limit limit);
@@ -74,6 +76,7 @@ class ColumnFitter : public QObject {
   QPointer<QHeaderView> header_;
   QPointer<QWidget> viewport_;
   std::vector<Limit> limits_;
+  std::vector<int> taken_;  // pixels each column gave up to a narrow list, given back when there is room
   bool busy_ = false;
 };
 
