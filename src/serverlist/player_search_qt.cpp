@@ -54,12 +54,12 @@ void PlayerSearch::start(const QString& text) {
     if (auto port = PortNumber(r.port())) targets_.emplace_back(r.address(), *port);
   }
   // What the pane shows now stays the selected server's list while other replies arrive.
-  const int row = selectedRow ? selectedRow() : -1;
-  if (row >= 0 && row < session_.servers.size()) {
-    const ServerRow& r = session_.servers.row(row);
-    std::vector<PaneRow>& kept = lists_[Key(r.address(), PortNumber(r.port()).value_or(0))];
+  const std::string selected = selectedKey();
+  if (!selected.empty()) {
+    std::vector<PaneRow>& kept = lists_[selected];
     for (int i = 0; i < session_.players.size(); ++i) kept.push_back(session_.players.row(i));
   }
+  keepRules(selected);
   const int delay = session_.settings() ? session_.settings()->Delay : 0;
   timer_.start(std::max(delay, 1));
   emit statusChanged(statusText());
@@ -89,9 +89,33 @@ void PlayerSearch::step() {
   emit statusChanged(statusText());
 }
 
+std::string PlayerSearch::selectedKey() const {
+  const int row = selectedRow ? selectedRow() : -1;
+  if (row < 0 || row >= session_.servers.size()) return {};
+  const ServerRow& r = session_.servers.row(row);
+  return Key(r.address(), PortNumber(r.port()).value_or(0));
+}
+
+void PlayerSearch::keepRules(const std::string& key) {
+  rulesKey_ = key;
+  rules_.clear();
+  for (int i = 0; i < session_.rules.size(); ++i) rules_.push_back(session_.rules.row(i));
+}
+
 void PlayerSearch::onReply(ReplyMarks marks, const QString& address, quint16 port) {
-  if (!marks.players || filling_ || text_.isEmpty()) return;
   const std::string key = Key(address.toStdString(), port);
+  if (marks.rules && running()) {
+    // A challenged players query is answered with the rules query too: another server's rules
+    // must not replace the selected server's.
+    const std::string selected = selectedKey();
+    if (key == selected) {
+      keepRules(key);
+    } else if (selected == rulesKey_) {
+      session_.rules.clear();
+      for (const PaneRow& r : rules_) session_.rules.append(r.caption, r.value);
+    }
+  }
+  if (!marks.players || filling_ || text_.isEmpty()) return;
   if (running()) {
     std::vector<PaneRow>& list = lists_[key];
     list.clear();
@@ -106,10 +130,8 @@ void PlayerSearch::onReply(ReplyMarks marks, const QString& address, quint16 por
 }
 
 void PlayerSearch::showSelected() {
-  const int row = selectedRow ? selectedRow() : -1;
-  if (row < 0 || row >= session_.servers.size()) return;
-  const ServerRow& r = session_.servers.row(row);
-  const std::string key = Key(r.address(), PortNumber(r.port()).value_or(0));
+  const std::string key = selectedKey();
+  if (key.empty()) return;
   if (running()) {
     // Another server's reply filled the pane: the selected server's list comes back.
     auto it = lists_.find(key);

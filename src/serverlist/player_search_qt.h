@@ -47,6 +47,8 @@ class PlayerSearch : public QObject {
   void step();
   void onReply(ReplyMarks marks, const QString& address, quint16 port);
   void showSelected();
+  std::string selectedKey() const;
+  void keepRules(const std::string& key);
   bool matches(const std::string& name) const;
 
   ScanSession& session_;
@@ -58,6 +60,8 @@ class PlayerSearch : public QObject {
   size_t next_ = 0;
   std::set<std::string> found_;                        // "address:port"
   std::map<std::string, std::vector<PaneRow>> lists_;  // players by "address:port" while searching
+  std::string rulesKey_;                               // whose rules rules_ holds
+  std::vector<PaneRow> rules_;                         // the selected server's rules
   bool filling_ = false;
 };
 

@@ -24,16 +24,18 @@ using namespace gavrix::test;
 
 namespace {
 
-constexpr std::array<uint8_t, 4> kChallenge = {0x11, 0x22, 0x33, 0x44};
-
-// A server with the given players; a challenging one wants the challenge after each query.
-FakeServers::Responder WithPlayers(const std::string& name, const std::vector<Player>& players, bool challenging) {
+// A server with the given players; a challenging one wants its own challenge (the last byte
+// is its tag) after each query.
+FakeServers::Responder WithPlayers(const std::string& name, const std::vector<Player>& players, bool challenging,
+                                   uint8_t tag = 0) {
+  const std::array<uint8_t, 4> kChallenge = {0x11, 0x22, 0x33, tag};
   SourceInfo info;
   info.name = name;
   info.game = "Counter-Strike: Source";
   info.appId = 240;
   info.dir = "cstrike";
-  const Datagram infoReply = Build(info), playersReply = PlayersReply(players);
+  const Datagram infoReply = Build(info), playersReply = PlayersReply(players),
+                 rulesReply = RulesReply(1, {{"server", name}});
   return [=](const Received& r) -> std::vector<Datagram> {
     const Datagram& q = r.bytes;
     if (q.size() < 9 || q[0] != 0xFF) return {};
@@ -42,6 +44,7 @@ FakeServers::Responder WithPlayers(const std::string& name, const std::vector<Pl
     switch (q[4]) {
       case 'T': return {infoReply};
       case 'U': return {challenging && !carries ? challenge : playersReply};
+      case 'V': return {challenging && !carries ? challenge : rulesReply};
       default: return {};
     }
   };
@@ -61,15 +64,18 @@ struct PlayerSearchTest : ::testing::Test {
     settings.ScanOld = false;
     settings.Delay = 5;
     fakes.add("127.4.1.1", 0, WithPlayers("one", {{"alice", 10}, {"Bob", 1}, {"zed", 5}}, true));
-    fakes.add("127.4.1.2", 0, WithPlayers("two", {{"xBOBx", 3}}, false));
-    fakes.add("127.4.1.3", 0, WithPlayers("three", {{"carol", 2}}, false));
+    fakes.add("127.4.1.2", 0, WithPlayers("two", {{"xBOBx", 3}}, true, 2));
+    fakes.add("127.4.1.3", 0, WithPlayers("three", {{"carol", 2}}, true, 3));
     fakes.start();
     w = std::make_unique<TForm1>(0);
     w->attachSettings(&settings, nullptr, &dialog);
     w->session.sleep = [](unsigned) {};
     w->session.pump = [] { QCoreApplication::processEvents(); };
-    for (int i = 0; i < 3; ++i) w->sendInfoQueries(fakes.address(i), fakes.port(i));
-    ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 3; }));
+    // One after another, so the list's order is the fakes' and the search asks the selected first.
+    for (int i = 0; i < 3; ++i) {
+      w->sendInfoQueries(fakes.address(i), fakes.port(i));
+      ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == i + 1; }));
+    }
     for (int i = 0; i < 3; ++i)
       for (int row = 0; row < 3; ++row)
         if (w->session.servers.row(row).port() == std::to_string(fakes.port(i))) rowOf.push_back(row);
@@ -95,7 +101,7 @@ struct PlayerSearchTest : ::testing::Test {
 
 TEST_F(PlayerSearchTest, MarksTheServersOfMatchingPlayersAndTheSelectedPaneShowsThemFirst) {
   w->selectRow(rowOf[0]);
-  ASSERT_TRUE(PumpUntil([&] { return w->session.players.size() == 3; }));
+  ASSERT_TRUE(PumpUntil([&] { return w->session.players.size() == 3 && w->session.rules.size() == 1; }));
   int ticks = 0;
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
@@ -116,6 +122,9 @@ TEST_F(PlayerSearchTest, MarksTheServersOfMatchingPlayersAndTheSelectedPaneShows
   ASSERT_EQ(w->session.players.size(), 3);
   EXPECT_EQ(w->session.players.row(0).caption, "Bob");
   EXPECT_EQ(w->session.players.row(1).caption, "alice");
+  // Another challenging server's answer brought its rules too; the selected server's stay.
+  ASSERT_EQ(w->session.rules.size(), 1);
+  EXPECT_EQ(w->session.rules.row(0).value, "one");
 
   // Selecting a marked row later shows its match first as well.
   w->selectRow(rowOf[2]);
