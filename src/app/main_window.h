@@ -23,6 +23,7 @@ namespace gavrix {
 
 struct Settings;
 class FilterBar;
+class PlayerSearch;
 class IniFile;
 class ServerFilterProxy;
 class WebAddress;
@@ -89,6 +90,12 @@ class TForm1 : public QMainWindow {
   ServerFilterProxy* filter = nullptr;
   FilterBar* filterBar = nullptr;
   QAction* Find1 = nullptr;
+
+  // "Find player..." in the server list's popup (main_window_player_search.cpp).
+  PlayerSearch* playerSearch = nullptr;
+  QAction* FindPlayer1 = nullptr;
+  void wirePlayerSearch();
+  void FindPlayer1Click();
 
   // Joining: the launcher, auto-connect and its join check.
   JoinController join;

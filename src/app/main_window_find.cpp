@@ -58,6 +58,7 @@ void TForm1::wireFind() {
   });
   connect(filterBar, &FilterBar::closed, this, [this] { ui.LW->setFocus(Qt::ShortcutFocusReason); });
   connect(filter, &ServerFilterProxy::countsChanged, this, [this] { showFilterCounts(); });
+  wirePlayerSearch();
 }
 
 void TForm1::showFilterCounts() {

@@ -45,7 +45,7 @@ void ScanSession::receive(const QByteArray& bytes, const QString& address, quint
   } catch (const std::exception& e) {
     emit replyFailed(e);
   }
-  emit replied(MarksOfReply(bytes), address);
+  emit replied(MarksOfReply(bytes), address, port);
 }
 
 namespace session_detail {

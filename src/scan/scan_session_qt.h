@@ -133,7 +133,7 @@ class ScanSession : public QObject {
   // A send of the decoders (a challenge's answer) failed.
   void networkError();
   // After the datagram went through the decoders: what it was and who sent it.
-  void replied(ReplyMarks marks, const QString& address);
+  void replied(ReplyMarks marks, const QString& address, quint16 port);
   // Handling a datagram failed: a conversion error, or what a handler of
   // rowCompleted threw.
   void replyFailed(const std::exception& error);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QFont>
 #include <QIcon>
 
 #include "widgets/flags_qt.h"
@@ -105,9 +106,19 @@ QVariant ServerListQtModel::data(const QModelIndex& index, int role) const {
       return column == kColGame ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
     case Qt::ToolTipRole:
       return column == kColAccess ? AccessHint(row.accessIcon) : QVariant();
+    case Qt::FontRole: {
+      if (!marked || !marked(row)) return {};
+      QFont bold;
+      bold.setBold(true);
+      return bold;
+    }
     default:
       return {};
   }
+}
+
+void ServerListQtModel::marksChanged() {
+  if (list_.size() > 0) emit dataChanged(index(0, 0), index(list_.size() - 1, kListColumnCount - 1), {Qt::FontRole});
 }
 
 QVariant ServerListQtModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,6 +1,8 @@
 // Qt item models over the core server list and pane models, so Qt views show and follow them.
 #pragma once
 
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -48,6 +50,11 @@ class ServerListQtModel : public ObservedTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  // Rows it holds true for show in bold (the servers a player search found).
+  std::function<bool(const ServerRow& row)> marked;
+  // The marks changed: every row is shown again.
+  void marksChanged();
 
  private:
   ServerListModel& list_;

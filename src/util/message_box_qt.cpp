@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace gavrix {
@@ -50,6 +52,11 @@ class RealBoxes : public MessageBoxes {
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+  }
+  QString askText(QWidget* parent, const QString& title, const QString& prompt) override {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &ok);
+    return ok ? text : QString();
   }
   void beep() override { QApplication::beep(); }
 };

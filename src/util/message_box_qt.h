@@ -21,6 +21,8 @@ class MessageBoxes {
   virtual bool confirm(QWidget* parent, const QString& text) = 0;
   // Full path of the chosen file, or empty when cancelled.
   virtual QString openFile(QWidget* parent, const QString& filter) = 0;
+  // A line of text asked for with a prompt; empty when cancelled.
+  virtual QString askText(QWidget* parent, const QString& title, const QString& prompt) = 0;
   virtual void beep() = 0;
 };
 

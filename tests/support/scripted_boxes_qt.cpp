@@ -29,6 +29,15 @@ QString ScriptedBoxes::openFile(QWidget*, const QString& filter) {
   return f;
 }
 
+QString ScriptedBoxes::askText(QWidget*, const QString& title, const QString& prompt) {
+  shown.push_back({title, prompt, BoxIcon::None, true});
+  if (onBox) onBox();
+  if (texts.empty()) return {};
+  QString t = texts.front();
+  texts.pop_front();
+  return t;
+}
+
 bool PumpUntil(const std::function<bool()>& pred, int ms) {
   QElapsedTimer t;
   t.start();

@@ -25,12 +25,14 @@ class ScriptedBoxes : public MessageBoxes {
   void message(QWidget*, const QString& title, const QString& text, BoxIcon icon) override;
   bool confirm(QWidget*, const QString& text) override;
   QString openFile(QWidget*, const QString& filter) override;
+  QString askText(QWidget*, const QString& title, const QString& prompt) override;
   void beep() override { ++beeps; }
 
   std::vector<ShownBox> shown;
   std::deque<bool> answers;        // confirm answers; Yes when empty
   std::deque<QString> files;       // openFile answers; cancelled when empty
   QStringList filters;             // every filter asked for
+  std::deque<QString> texts;       // askText answers; cancelled when empty
   int beeps = 0;
   std::function<void()> onBox;     // runs inside each box, as its modal loop would
 };
