@@ -3,72 +3,23 @@
 // program lists and queries every one; against a minimal program that reads
 // the same batches and sends the same 20,000 queries.
 // usage: master_tool_bench [ROUNDS]
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "process_run.h"
 #include "support/fake_server.h"
 #include "support/master_replies.h"
 
-extern char** environ;
-
 namespace {
 
+using gavrix::bench::Median;
+using gavrix::bench::Run;
+using gavrix::bench::Spawn;
+
 constexpr int kServers = 20000;
-
-struct Run {
-  double ms = 0;
-  int code = -1;
-  std::string out;  // standard output and error
-};
-
-Run Spawn(const std::vector<std::string>& args) {
-  char outPath[] = "/tmp/gavrix-bench-XXXXXX";
-  const int out = mkstemp(outPath);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out, STDERR_FILENO);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  // Names from an empty table only, the network kept on loopback, no cache written.
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  static char kTestHosts[] = "GAVRIX_TEST_HOSTS=";
-  env.push_back(kTestHosts);
-  env.push_back(nullptr);
-  Run r;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  lseek(out, 0, SEEK_SET);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(out, buf, sizeof buf)) > 0) r.out.append(buf, static_cast<size_t>(n));
-  close(out);
-  unlink(outPath);
-  return r;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -88,8 +39,8 @@ int main(int argc, char** argv) {
 
   std::vector<double> scan, floor;
   for (int i = 0; i < rounds; ++i) {
-    Run f = Spawn({MASTER_FLOOR_PATH, "127.0.0.9", port});
-    Run s = Spawn({GAVRIX_SCAN_PATH, "--master", "127.0.0.9:" + port, "--game", "CSS", "--no-cache", "--wait", "0"});
+    Run f = Spawn({MASTER_FLOOR_PATH, "127.0.0.9", port}, true);
+    Run s = Spawn({GAVRIX_SCAN_PATH, "--master", "127.0.0.9:" + port, "--game", "CSS", "--no-cache", "--wait", "0"}, true);
     if (f.code != 0 || std::atoi(f.out.c_str()) != kServers || s.out.find(expect) == std::string::npos) {
       std::fprintf(stderr, "round %d: floor exit %d (%s), gavrix-scan exit %d: %s\n", i, f.code, f.out.c_str(), s.code,
                    s.out.c_str());
