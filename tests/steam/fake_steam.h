@@ -5,9 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "settings/temp_folder.h"
 
@@ -58,6 +60,21 @@ class FakeSteamHome {
     write(library + "/steamapps/appmanifest_" + std::to_string(appId) + ".acf",
           "\"AppState\"\n{\n\t\"appid\"\t\t\"" + std::to_string(appId) + "\"\n\t\"StateFlags\"\t\t\"" + stateFlags +
               "\"\n\t\"installdir\"\t\t\"game\"\n}\n");
+  }
+
+  // What the recording steam was called with, one call's arguments a line each, in the order of
+  // their texts (the call files are named by process id).
+  std::vector<std::string> calls() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(bin())) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("call.", 0) != 0 || e.path().extension() == ".tmp") continue;
+      std::string text = ReadFile(e.path().string());
+      while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+      out.push_back(std::move(text));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
   }
 
   // Every file and link under the root with its content or target, to show nothing changed.

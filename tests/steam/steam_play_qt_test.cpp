@@ -22,16 +22,6 @@ using namespace gavrix::test;
 
 namespace {
 
-// The calls the fake steam recorded, each its arguments one a line.
-QStringList Calls(const FakeSteamHome& h) {
-  QStringList calls;
-  const QDir bin(QString::fromStdString(h.bin()));
-  for (const QString& name : bin.entryList({QStringLiteral("call.*")}, QDir::Files, QDir::Name))
-    if (!name.endsWith(QStringLiteral(".tmp")))
-      calls << QString::fromStdString(ReadFile(bin.filePath(name).toStdString())).trimmed();
-  return calls;
-}
-
 }  // namespace
 
 TEST(SteamPlay, RowsOfSteamGamesStartSteamWithTheirAppIdAndServer) {
@@ -75,12 +65,11 @@ TEST(SteamPlay, RowsOfSteamGamesStartSteamWithTheirAppIdAndServer) {
     window.show();
     join.SBPlayClick();
     EXPECT_FALSE(window.isVisible()) << row;
-    ASSERT_TRUE(PumpUntil([&] { return Calls(h).size() == row + 1; }, 5000)) << row;
+    ASSERT_TRUE(PumpUntil([&] { return h.calls().size() == static_cast<size_t>(row + 1); }, 5000)) << row;
   }
-  QStringList calls = Calls(h);
-  calls.sort();  // call files are named by process id
-  EXPECT_EQ(calls, (QStringList{QStringLiteral("-applaunch\n240\n-steam\n-game\ncstrike\n-console\n+connect\n127.0.0.5:27015"),
-                                QStringLiteral("-applaunch\n440\n-game\ntf\n+connect\n127.0.0.5:27015")}));
+  const std::vector<std::string> calls = h.calls();
+  EXPECT_EQ(calls, (std::vector<std::string>{"-applaunch\n240\n-steam\n-game\ncstrike\n-console\n+connect\n127.0.0.5:27015",
+                                             "-applaunch\n440\n-game\ntf\n+connect\n127.0.0.5:27015"}));
   EXPECT_TRUE(boxes.shown.empty());
 
   // DOD is not installed: its entry keeps its empty path, and Play says so.
@@ -88,5 +77,5 @@ TEST(SteamPlay, RowsOfSteamGamesStartSteamWithTheirAppIdAndServer) {
   join.SBPlayClick();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("HL .exe path is empty"));
-  EXPECT_EQ(Calls(h).size(), 2);
+  EXPECT_EQ(h.calls().size(), 2u);
 }

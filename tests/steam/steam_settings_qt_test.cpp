@@ -48,15 +48,6 @@ void InstallGames(const FakeSteamHome& h) {
   h.manifest("home/.local/share/Steam", 30, "2");
 }
 
-QStringList Calls(const FakeSteamHome& h) {
-  QStringList calls;
-  const QDir bin(QString::fromStdString(h.bin()));
-  for (const QString& name : bin.entryList({QStringLiteral("call.*")}, QDir::Files, QDir::Name))
-    if (!name.endsWith(QStringLiteral(".tmp")))
-      calls << QString::fromStdString(ReadFile(bin.filePath(name).toStdString())).trimmed();
-  return calls;
-}
-
 // Sets an environment variable for a scope and puts the old value back.
 struct EnvironmentVariable {
   EnvironmentVariable(const char* name, const std::string& value) : name_(name), old_(qgetenv(name)) {
@@ -182,15 +173,14 @@ TEST(SteamFirstStart, NoSettingsFileFillsEmptyPathsSilentlyAndPlayStartsSteam) {
     main.show();
     main.selectRow(row);
     main.SBPlayClick();
-    ASSERT_TRUE(PumpUntil([&] { return Calls(h).size() == row + 1; }, 5000)) << row;
+    ASSERT_TRUE(PumpUntil([&] { return h.calls().size() == static_cast<size_t>(row + 1); }, 5000)) << row;
   }
-  QStringList calls = Calls(h);
-  calls.sort();
+  const std::vector<std::string> calls = h.calls();
   ASSERT_EQ(calls.size(), 2);
-  EXPECT_TRUE(calls[0].startsWith(QStringLiteral("-applaunch\n240\n"))) << calls[0].toStdString();
-  EXPECT_TRUE(calls[0].endsWith(QStringLiteral("\n+connect\n127.0.0.5:27015"))) << calls[0].toStdString();
-  EXPECT_TRUE(calls[1].startsWith(QStringLiteral("-applaunch\n440\n"))) << calls[1].toStdString();
-  EXPECT_TRUE(calls[1].endsWith(QStringLiteral("\n+connect\n127.0.0.5:27015"))) << calls[1].toStdString();
+  EXPECT_EQ(calls[0].rfind("-applaunch\n240\n", 0), 0u) << calls[0];
+  EXPECT_TRUE(std::string_view(calls[0]).ends_with("\n+connect\n127.0.0.5:27015")) << calls[0];
+  EXPECT_EQ(calls[1].rfind("-applaunch\n440\n", 0), 0u) << calls[1];
+  EXPECT_TRUE(std::string_view(calls[1]).ends_with("\n+connect\n127.0.0.5:27015")) << calls[1];
   EXPECT_TRUE(boxes.shown.empty());
 
   // A game Steam lacks keeps its empty entry, and Play says so.
@@ -198,5 +188,5 @@ TEST(SteamFirstStart, NoSettingsFileFillsEmptyPathsSilentlyAndPlayStartsSteam) {
   main.SBPlayClick();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("HL .exe path is empty"));
-  EXPECT_EQ(Calls(h).size(), 2);
+  EXPECT_EQ(h.calls().size(), 2u);
 }
