@@ -59,23 +59,47 @@ TForm1::TForm1(quint16 udpPort, QWidget* parent)
 
 TForm1::~TForm1() { session.endpoint.close(); }
 
-void TForm1::attachSettings(Settings* s, IniFile* store, QWidget* dialog) {
-  settings = s;
-  ini = store;
-  settingsDialog = dialog;
-  session.setSettings(s);
-  scan.attachSettings(s, store);
+void TForm1::attachSettings(SettingsModel* m) {
+  if (model) disconnect(model, nullptr, this, nullptr);
+  model = m;
+  settings = m ? &m->values : nullptr;
+  session.setSettings(settings);
+  scan.attachSettings(settings, m ? m->store() : nullptr);
   applyReplyOptions();
   applyFindSettings();
+  if (m) followSettings();
 }
 
-SettingsParts TForm1::settingsParts() {
-  return SettingsParts{
-      this, ui.TimerFav, [this](int panel, const QString& text) { ui.SBar->setPanelText(panel, text); },
-      [this] { return ui.RG->itemIndex(); }, [this](int choice) { ui.RG->setItemIndex(choice); },
-      [this](Settings* s, IniFile* store, QWidget* dialog) { attachSettings(s, store, dialog); },
-      [this](std::function<void()> changed) { favouritesChanged = std::move(changed); },
-      [this] { applyReplyOptions(); }};
+void TForm1::followSettings() {
+  const Settings& s = *settings;
+  // The load already wrote GameType back where the choice differs from the game port.
+  ui.RG->setItemIndex(s.GameType);
+  resize(s.Width, s.Height);  // the window's minimum size applies
+  SetTranslucencyLevel(this, s.TransLevel);
+  ApplyTranslucencyOnShow(this, s.Trans, s.TransLevel, ShowRule::SwitchOnOnly);
+  if (s.FavAutoScan) {
+    scan.setFavAutoScan(true);
+    // The first auto-scan runs right after start; its run sets the interval back.
+    ui.TimerFav->setInterval(200);
+  }
+  connect(model, &SettingsModel::replyOptionsChanged, this, [this] { applyReplyOptions(); });
+  connect(model, &SettingsModel::favAutoScanChanged, this, [this](bool on) { scan.setFavAutoScan(on); });
+  connect(model, &SettingsModel::updIntervalChanged, this, [this](int seconds) { scan.setUpdInterval(seconds); });
+  connect(model, &SettingsModel::transChanged, this, [this](bool on) { SetTranslucent(this, on); });
+  connect(model, &SettingsModel::transLevelChanged, this, [this](int level) { SetTranslucencyLevel(this, level); });
+  connect(model, &SettingsModel::aboutToSave, this, [this] { storeState(); });
+}
+
+void TForm1::storeState() {
+  Settings& s = *settings;
+  s.Width = width();
+  s.Height = height();
+  s.GameType = ui.RG->itemIndex();
+  if (windowHandle()) {  // shown at least once: its place is kept for the next start
+    s.WindowLeft = x();
+    s.WindowTop = y();
+    s.PanesWidth = ui.panesWidth();
+  }
 }
 
 void TForm1::showSettingsDialog() {
@@ -218,7 +242,7 @@ void TForm1::LWMouseDown() {
 }
 
 void TForm1::PMSAddClick() {
-  if (serverList.PMSAddClick(this, settings) && favouritesChanged) favouritesChanged();
+  serverList.PMSAddClick(this, model);
 }
 
 }  // namespace gavrix

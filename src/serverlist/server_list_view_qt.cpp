@@ -8,6 +8,7 @@
 #include "query/pane.h"
 #include "query/server_list.h"
 #include "settings/settings.h"
+#include "settings/settings_model_qt.h"
 #include "util/message_box_qt.h"
 #include "util/ports.h"
 #include "widgets/icons_qt.h"
@@ -57,7 +58,7 @@ void ServerListController::LWPlayersColumnClick(int column) {
   parts_.players->sort(column == 0 ? CompareNick : column == 2 ? CompareTime : CompareFrags);
 }
 
-bool ServerListController::PMSAddClick(QWidget* parent, Settings* settings) {
+bool ServerListController::PMSAddClick(QWidget* parent, SettingsModel* settings) {
   int row = parts_.selectedRow();
   if (row < 0 || !settings) return false;
   const std::string address = parts_.servers->row(row).address();
@@ -67,14 +68,9 @@ bool ServerListController::PMSAddClick(QWidget* parent, Settings* settings) {
     Boxes().message(parent, QStringLiteral("Error"), QStringLiteral("Bad port"), BoxIcon::Error);
     return false;
   }
-  for (const Favourite& f : settings->favourites) {
-    if (f.host == address && f.port == port) {
-      Boxes().message(parent, QStringLiteral("Error"), QStringLiteral("This address is already exist"), BoxIcon::Error);
-      return false;
-    }
-  }
-  settings->favourites.push_back({address, port});
-  return true;
+  if (settings->addFavourite({address, port})) return true;
+  Boxes().message(parent, QStringLiteral("Error"), QStringLiteral("This address is already exist"), BoxIcon::Error);
+  return false;
 }
 
 QString ServerListController::selectedAddress() const {

@@ -18,6 +18,7 @@ namespace gavrix {
 class PaneModel;
 class ServerListModel;
 struct Settings;
+class SettingsModel;
 
 struct ServerListParts {
   ServerListModel* servers = nullptr;
@@ -49,7 +50,7 @@ class ServerListController {
   void LWPlayersColumnClick(int column);
   // "Add to favourites": the selected row's address and port join the
   // favourites; false when nothing was added (a box says why).
-  bool PMSAddClick(QWidget* parent, Settings* settings);
+  bool PMSAddClick(QWidget* parent, SettingsModel* settings);
   // "Copy address": the selected row's address:port; empty when no row is selected.
   QString selectedAddress() const;
   // Puts the selected row's address:port on the clipboard.
