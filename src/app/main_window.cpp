@@ -29,18 +29,7 @@ TForm1::TForm1(quint16 udpPort, QWidget* parent)
   ui.setupUi(this);
   ui.attachModels(session.servers, session.players, session.rules);
   wireFind();
-  join.setParts(JoinParts{
-      this, ui.SBScanAll, ui.SBRefresh, ui.SBAuto, ui.SBPlay, ui.TimerFav, ui.TimerAuto, &session.servers,
-      [this] { return selectedRow(); }, [this](int row) { selectRow(row); }, [this] { session.servers.clear(); },
-      [this](int panel, const QString& text) { ui.SBar->setPanelText(panel, text); },
-      [this](const std::string& host, uint16_t port) { return sendInfoQueries(host, port); },
-      [this] { NetworkError(); }, [this]() -> const Settings* { return settings; }});
-  serverList.setParts(ServerListParts{
-      &session.servers, &session.players, &session.rules, ui.SBPlay, ui.SBAuto, [this] { return selectedRow(); },
-      [this](int picture) { ui.setGamePicture(picture); },
-      [this](const std::string& address, uint16_t port) { return session.engine.sendDetails(address, port); },
-      [this] { NetworkError(); }, [this] { return autoConnect(); },
-      [this] { return settings && settings->DoubleClick; }, [this] { SBPlayClick(); }});
+  wireJoin();
   wireScan();
   connect(ui.TimerAuto, &QTimer::timeout, this, [this] { Guarded(this, [this] { TimerAutoTimer(); }); });
 
@@ -64,6 +53,8 @@ void TForm1::attachSettings(SettingsModel* m) {
   model = m;
   settings = m ? &m->values : nullptr;
   session.setSettings(settings);
+  join.setSettings(settings);
+  serverList.setSettings(settings);
   scan.attachSettings(settings, m ? m->store() : nullptr);
   applyReplyOptions();
   applyFindSettings();
@@ -107,6 +98,14 @@ void TForm1::showSettingsDialog() {
   settingsDialog->show();
   settingsDialog->raise();
   settingsDialog->activateWindow();
+}
+
+// The launcher and auto-connect on the window's controls, and their signals.
+void TForm1::wireJoin() {
+  join.setControls(JoinControls{this, ui.SBScanAll, ui.SBRefresh, ui.SBAuto, ui.SBPlay, ui.TimerFav, ui.TimerAuto,
+                                &session.servers, this, &session.engine});
+  connect(&join, &JoinController::status, this, [this](int panel, const QString& text) { ui.SBar->setPanelText(panel, text); });
+  connect(&join, &JoinController::networkError, this, [this] { NetworkError(); });
 }
 
 // The scan's buttons and timers, the session's events and the controller's signals.
@@ -161,6 +160,11 @@ void TForm1::selectRow(int row) {
 }
 
 void TForm1::wireServerList() {
+  serverList.setParts(ServerListParts{&session.servers, &session.players, &session.rules, ui.SBPlay, ui.SBAuto, this,
+                                      &session.engine, &join.autoConnect});
+  connect(&serverList, &ServerListController::gamePictureChanged, this, [this](int picture) { ui.setGamePicture(picture); });
+  connect(&serverList, &ServerListController::networkError, this, [this] { NetworkError(); });
+  connect(&serverList, &ServerListController::joinRequested, this, [this] { SBPlayClick(); });
   connect(ui.LW->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { Guarded(this, [this] { LWSelectItem(); }); });
   ui.LW->header()->setSortIndicatorShown(false);

@@ -17,6 +17,7 @@
 #include "scan/scan_controller_qt.h"
 #include "scan/scan_session_qt.h"
 #include "serverlist/list_models_qt.h"
+#include "serverlist/row_selection.h"
 #include "serverlist/server_list_view_qt.h"
 #include "settings/settings_model_qt.h"
 
@@ -29,7 +30,7 @@ class IniFile;
 class ServerFilterProxy;
 class WebAddress;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public RowSelection {
   Q_OBJECT
 
  public:
@@ -79,8 +80,8 @@ class TForm1 : public QMainWindow {
   void LWDblClick() { serverList.LWDblClick(); }
   void LWPlayersColumnClick(int column) { serverList.LWPlayersColumnClick(column); }
   // Rows of the list (not of the view, which may hide some); -1: none.
-  int selectedRow() const;
-  void selectRow(int row);
+  int selectedRow() const override;
+  void selectRow(int row) override;
 
   // Quick filter (main_window_find.cpp): the proxy between the list's model and the view,
   // the bar above the list and "Find..." (Ctrl+F) that opens it.
@@ -143,6 +144,7 @@ class TForm1 : public QMainWindow {
 
  private:
   void wireScan();
+  void wireJoin();
   void wireServerList();
   void wireShell();
   void wireFind();
