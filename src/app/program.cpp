@@ -70,10 +70,8 @@ Program::Program(Desktop desktop, Options options) : desktop_(std::move(desktop)
 
   pass_ = std::make_unique<TFormPass>(*ini_);
   auto_ = std::make_unique<TFormAuto>();
-  const Settings* shared = &model_->values;
-  auto translucency = [shared] { return std::make_pair(shared->Trans, shared->TransLevel); };
-  pass_->setTranslucencySource(translucency);
-  auto_->setTranslucencySource(translucency);
+  pass_->setTranslucencySource(&model_->values);
+  auto_->setTranslucencySource(&model_->values);
   settings_->addTranslucentWindow(pass_.get());
   settings_->addTranslucentWindow(auto_.get());
   main_->join.attachDialogs(pass_.get(), auto_.get());
