@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
   });
   fakes.start();
 
-  Settings settings;
+  SettingsModel model;
+  Settings& settings = model.values;
   settings.Broadcast = false;
   settings.Delay = 0;
   settings.ScanOld = false;
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
   settings.games[static_cast<size_t>(GameFlag::CSS)] = true;
   settings.MasterServers = "127.0.0.9:" + std::to_string(fakes.port(master));
   TForm1 w(0);
-  w.attachSettings(&settings, nullptr, nullptr);
+  w.attachSettings(&model);
   w.ui.RG->setItemIndex(kScanGamePort);
   w.show();
   const long before = ResidentKb();

@@ -90,10 +90,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // No broadcast, and loopback addresses and interfaces should one be asked for.
   test::KeepNetworkOnLoopback();
-  Settings settings;
+  SettingsModel model;
+  Settings& settings = model.values;
   settings.Broadcast = false;
   TForm1 w(0);
-  w.attachSettings(&settings, nullptr, nullptr);
+  w.attachSettings(&model);
   w.ui.RG->setItemIndex(kScanGamePort);
   if (!qEnvironmentVariableIsSet("BENCH_HIDDEN")) w.show();
 

@@ -29,18 +29,7 @@ TForm1::TForm1(quint16 udpPort, QWidget* parent)
   ui.setupUi(this);
   ui.attachModels(session.servers, session.players, session.rules);
   wireFind();
-  join.setParts(JoinParts{
-      this, ui.SBScanAll, ui.SBRefresh, ui.SBAuto, ui.SBPlay, ui.TimerFav, ui.TimerAuto, &session.servers,
-      [this] { return selectedRow(); }, [this](int row) { selectRow(row); }, [this] { session.servers.clear(); },
-      [this](int panel, const QString& text) { ui.SBar->setPanelText(panel, text); },
-      [this](const std::string& host, uint16_t port) { return sendInfoQueries(host, port); },
-      [this] { NetworkError(); }, [this]() -> const Settings* { return settings; }});
-  serverList.setParts(ServerListParts{
-      &session.servers, &session.players, &session.rules, ui.SBPlay, ui.SBAuto, [this] { return selectedRow(); },
-      [this](int picture) { ui.setGamePicture(picture); },
-      [this](const std::string& address, uint16_t port) { return session.engine.sendDetails(address, port); },
-      [this] { NetworkError(); }, [this] { return autoConnect(); },
-      [this] { return settings && settings->DoubleClick; }, [this] { SBPlayClick(); }});
+  wireJoin();
   wireScan();
   connect(ui.TimerAuto, &QTimer::timeout, this, [this] { Guarded(this, [this] { TimerAutoTimer(); }); });
 
@@ -59,23 +48,49 @@ TForm1::TForm1(quint16 udpPort, QWidget* parent)
 
 TForm1::~TForm1() { session.endpoint.close(); }
 
-void TForm1::attachSettings(Settings* s, IniFile* store, QWidget* dialog) {
-  settings = s;
-  ini = store;
-  settingsDialog = dialog;
-  session.setSettings(s);
-  scan.attachSettings(s, store);
+void TForm1::attachSettings(SettingsModel* m) {
+  if (model) disconnect(model, nullptr, this, nullptr);
+  model = m;
+  settings = m ? &m->values : nullptr;
+  session.setSettings(settings);
+  join.setSettings(settings);
+  serverList.setSettings(settings);
+  scan.attachSettings(settings, m ? m->store() : nullptr);
   applyReplyOptions();
   applyFindSettings();
+  if (m) followSettings();
 }
 
-SettingsParts TForm1::settingsParts() {
-  return SettingsParts{
-      this, ui.TimerFav, [this](int panel, const QString& text) { ui.SBar->setPanelText(panel, text); },
-      [this] { return ui.RG->itemIndex(); }, [this](int choice) { ui.RG->setItemIndex(choice); },
-      [this](Settings* s, IniFile* store, QWidget* dialog) { attachSettings(s, store, dialog); },
-      [this](std::function<void()> changed) { favouritesChanged = std::move(changed); },
-      [this] { applyReplyOptions(); }};
+void TForm1::followSettings() {
+  const Settings& s = *settings;
+  // The load already wrote GameType back where the choice differs from the game port.
+  ui.RG->setItemIndex(s.GameType);
+  resize(s.Width, s.Height);  // the window's minimum size applies
+  SetTranslucencyLevel(this, s.TransLevel);
+  ApplyTranslucencyOnShow(this, s.Trans, s.TransLevel, ShowRule::SwitchOnOnly);
+  if (s.FavAutoScan) {
+    scan.setFavAutoScan(true);
+    // The first auto-scan runs right after start; its run sets the interval back.
+    ui.TimerFav->setInterval(200);
+  }
+  connect(model, &SettingsModel::replyOptionsChanged, this, [this] { applyReplyOptions(); });
+  connect(model, &SettingsModel::favAutoScanChanged, this, [this](bool on) { scan.setFavAutoScan(on); });
+  connect(model, &SettingsModel::updIntervalChanged, this, [this](int seconds) { scan.setUpdInterval(seconds); });
+  connect(model, &SettingsModel::transChanged, this, [this](bool on) { SetTranslucent(this, on); });
+  connect(model, &SettingsModel::transLevelChanged, this, [this](int level) { SetTranslucencyLevel(this, level); });
+  connect(model, &SettingsModel::aboutToSave, this, [this] { storeState(); });
+}
+
+void TForm1::storeState() {
+  Settings& s = *settings;
+  s.Width = width();
+  s.Height = height();
+  s.GameType = ui.RG->itemIndex();
+  if (windowHandle()) {  // shown at least once: its place is kept for the next start
+    s.WindowLeft = x();
+    s.WindowTop = y();
+    s.PanesWidth = ui.panesWidth();
+  }
 }
 
 void TForm1::showSettingsDialog() {
@@ -83,6 +98,14 @@ void TForm1::showSettingsDialog() {
   settingsDialog->show();
   settingsDialog->raise();
   settingsDialog->activateWindow();
+}
+
+// The launcher and auto-connect on the window's controls, and their signals.
+void TForm1::wireJoin() {
+  join.setControls(JoinControls{this, ui.SBScanAll, ui.SBRefresh, ui.SBAuto, ui.SBPlay, ui.TimerFav, ui.TimerAuto,
+                                &session.servers, this, &session.engine});
+  connect(&join, &JoinController::status, this, [this](int panel, const QString& text) { ui.SBar->setPanelText(panel, text); });
+  connect(&join, &JoinController::networkError, this, [this] { NetworkError(); });
 }
 
 // The scan's buttons and timers, the session's events and the controller's signals.
@@ -137,6 +160,11 @@ void TForm1::selectRow(int row) {
 }
 
 void TForm1::wireServerList() {
+  serverList.setParts(ServerListParts{&session.servers, &session.players, &session.rules, ui.SBPlay, ui.SBAuto, this,
+                                      &session.engine, &join.autoConnect});
+  connect(&serverList, &ServerListController::gamePictureChanged, this, [this](int picture) { ui.setGamePicture(picture); });
+  connect(&serverList, &ServerListController::networkError, this, [this] { NetworkError(); });
+  connect(&serverList, &ServerListController::joinRequested, this, [this] { SBPlayClick(); });
   connect(ui.LW->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { Guarded(this, [this] { LWSelectItem(); }); });
   ui.LW->header()->setSortIndicatorShown(false);
@@ -218,7 +246,7 @@ void TForm1::LWMouseDown() {
 }
 
 void TForm1::PMSAddClick() {
-  if (serverList.PMSAddClick(this, settings) && favouritesChanged) favouritesChanged();
+  serverList.PMSAddClick(this, model);
 }
 
 }  // namespace gavrix

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +17,9 @@
 #include "scan/scan_controller_qt.h"
 #include "scan/scan_session_qt.h"
 #include "serverlist/list_models_qt.h"
+#include "serverlist/row_selection.h"
 #include "serverlist/server_list_view_qt.h"
-#include "settings/settings_dialog_qt.h"
+#include "settings/settings_model_qt.h"
 
 namespace gavrix {
 
@@ -28,7 +30,7 @@ class IniFile;
 class ServerFilterProxy;
 class WebAddress;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public RowSelection {
   Q_OBJECT
 
  public:
@@ -36,11 +38,10 @@ class TForm1 : public QMainWindow {
   explicit TForm1(quint16 udpPort = 27005, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The settings held by the settings dialog, the store behind them, and the
-  // dialog itself; until they are given every game is shown.
-  void attachSettings(Settings* settings, IniFile* ini, QWidget* settingsDialog);
-  // What the settings dialog works on here.
-  SettingsParts settingsParts();
+  // The settings model: the window takes its size, scan port choice, translucency and
+  // favourites auto-scan from it, follows its changes, and puts its own state in before
+  // it is saved. Until one is given every game is shown; nullptr takes it back.
+  void attachSettings(SettingsModel* model);
 
   // The system's country database, empty when none is installed; rows look their country up
   // in it once, when their address arrives.
@@ -51,15 +52,12 @@ class TForm1 : public QMainWindow {
   ScanSession session;
   MainWindowUi ui;
 
-  Settings* settings = nullptr;
-  IniFile* ini = nullptr;
-  QWidget* settingsDialog = nullptr;
+  QPointer<SettingsModel> model;
+  Settings* settings = nullptr;  // the model's values
+  QWidget* settingsDialog = nullptr;  // shown by Options and when a scan needs the settings
 
   // The server list's handlers and their state.
   ServerListController serverList;
-
-  // Runs after the favourites list changed here, so the settings dialog shows it.
-  std::function<void()> favouritesChanged;
 
   // Shortest time between two runs of the message pump, in milliseconds.
   static constexpr int kPumpSpacingMs = EventLoopDriver::kPumpSpacingMs;
@@ -82,8 +80,8 @@ class TForm1 : public QMainWindow {
   void LWDblClick() { serverList.LWDblClick(); }
   void LWPlayersColumnClick(int column) { serverList.LWPlayersColumnClick(column); }
   // Rows of the list (not of the view, which may hide some); -1: none.
-  int selectedRow() const;
-  void selectRow(int row);
+  int selectedRow() const override;
+  void selectRow(int row) override;
 
   // Quick filter (main_window_find.cpp): the proxy between the list's model and the view,
   // the bar above the list and "Find..." (Ctrl+F) that opens it.
@@ -146,9 +144,12 @@ class TForm1 : public QMainWindow {
 
  private:
   void wireScan();
+  void wireJoin();
   void wireServerList();
   void wireShell();
   void wireFind();
+  void followSettings();
+  void storeState();
   // The filter's choices from the settings.
   void applyFindSettings();
   void showFilterCounts();

@@ -14,7 +14,7 @@ namespace gavrix {
 
 void TForm1::wirePlayerSearch() {
   playerSearch = new PlayerSearch(session, this);
-  playerSearch->selectedRow = [this] { return selectedRow(); };
+  playerSearch->selection = this;
   ui.LWModel->marked = [this](const ServerRow& r) {
     return playerSearch->marked(r.address(), PortNumber(r.port()).value_or(0));
   };

@@ -6,12 +6,17 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/about_box.h"
 #include "app/main_window.h"
 #include "launch/join_dialogs_qt.h"
 #include "settings/ini_file.h"
 #include "settings/settings_dialog_qt.h"
+#include "settings/settings_model_qt.h"
+#include "steam/steam_launch.h"
 #include "util/message_box_qt.h"
 #include "widgets/placement_qt.h"
 #include "widgets/tray_qt.h"
@@ -24,8 +29,18 @@ Program::Program(Desktop desktop, Options options) : desktop_(std::move(desktop)
   QApplication::setQuitOnLastWindowClosed(false);
   KeepWindowsOnScreen();
 
+  // An installed copy keeps its settings in a folder of its own that may not exist yet.
+  QDir().mkpath(QFileInfo(options.iniPath).absolutePath());
+  const bool firstStart = !QFileInfo::exists(options.iniPath);
+  ini_ = std::make_unique<IniFile>(options.iniPath.toStdString());
+  model_ = std::make_unique<SettingsModel>(ini_.get());
+  const std::vector<std::string> loadErrors = model_->load();
+  // A new user's Play works at once for every game Steam has installed.
+  if (firstStart) steam::FillLaunchFromSteam(model_->values.launch, steam::FillMode::EmptyPathsOnly);
+
   main_ = std::make_unique<TForm1>(options.udpPort);
   main_->web = desktop_.web.get();
+  main_->attachSettings(model_.get());
   GlobalHotkey* hotkey = desktop_.hotkey.get();
   if (hotkey && hotkey->available()) {
     hotkeyRegistered_ = hotkey->registerHotkey(kHotkeyId, Qt::AltModifier | Qt::ShiftModifier, Qt::Key_S);
@@ -44,24 +59,19 @@ Program::Program(Desktop desktop, Options options) : desktop_(std::move(desktop)
   }
   if (desktop_.singleCopy) connect(desktop_.singleCopy.get(), &SingleCopy::showRequested, main_.get(), &TForm1::showInFront);
 
-  // An installed copy keeps its settings in a folder of its own that may not exist yet.
-  QDir().mkpath(QFileInfo(options.iniPath).absolutePath());
-  const bool firstStart = !QFileInfo::exists(options.iniPath);
-  ini_ = std::make_unique<IniFile>(options.iniPath.toStdString());
-  settings_ = std::make_unique<TSettings>(main_->settingsParts(), *ini_);
-  // A new user's Play works at once for every game Steam has installed.
-  if (firstStart) settings_->fillLaunchFromSteam(steam::FillMode::EmptyPathsOnly);
+  for (const std::string& text : loadErrors) ShowError(main_.get(), std::runtime_error(text));
 
-  about_ = std::make_unique<TFormAbout>(&settings_->settings, desktop_.web.get());
+  settings_ = std::make_unique<TSettings>(*model_);
+  main_->settingsDialog = settings_.get();
+
+  about_ = std::make_unique<TFormAbout>(&model_->values, desktop_.web.get());
   settings_->addTranslucentWindow(about_.get());
   main_->aboutBox = about_.get();
 
   pass_ = std::make_unique<TFormPass>(*ini_);
   auto_ = std::make_unique<TFormAuto>();
-  const Settings* shared = &settings_->settings;
-  auto translucency = [shared] { return std::make_pair(shared->Trans, shared->TransLevel); };
-  pass_->setTranslucencySource(translucency);
-  auto_->setTranslucencySource(translucency);
+  pass_->setTranslucencySource(&model_->values);
+  auto_->setTranslucencySource(&model_->values);
   settings_->addTranslucentWindow(pass_.get());
   settings_->addTranslucentWindow(auto_.get());
   main_->join.attachDialogs(pass_.get(), auto_.get());
@@ -74,28 +84,27 @@ Program::Program(Desktop desktop, Options options) : desktop_(std::move(desktop)
 Program::~Program() {
   if (!main_) return;
   if (hotkeyRegistered_) desktop_.hotkey->unregisterHotkey(kHotkeyId);
-  if (main_->windowHandle()) {  // shown at least once: its place is kept for the next start
-    Settings& s = settings_->settings;
-    s.WindowLeft = main_->x();
-    s.WindowTop = main_->y();
-    s.PanesWidth = main_->ui.panesWidth();
-  }
   main_->aboutBox = nullptr;
+  main_->settingsDialog = nullptr;
   main_->join.attachDialogs(nullptr, nullptr);
   auto_.reset();
-  pass_.reset();      // writes section Password
+  pass_.reset();  // writes section Password
   about_.reset();
-  settings_.reset();  // the exit save
-  ini_.reset();
+  settings_.reset();
+  // The exit save, with the main window's size, place and scan port choice.
+  Guarded(main_.get(), [this] { model_->save(); });
+  main_->attachSettings(nullptr);
   // The tray icon goes last: auto-connect, part of the main window, holds it until the end.
   main_.reset();
   tray_.reset();
+  model_.reset();
+  ini_.reset();
 }
 
 int Program::exec() {
   if (!main_) return 0;
   // At the size the settings gave it, where it was last (centred the first time), on the screen.
-  const Settings& s = settings_->settings;
+  const Settings& s = model_->values;
   PlaceOnScreen(main_.get(), QPoint(s.WindowLeft, s.WindowTop));
   main_->show();
   // Once more with the frame the window manager gave it.

@@ -11,6 +11,7 @@
 namespace gavrix {
 
 class IniFile;
+class SettingsModel;
 class TForm1;
 class TFormAbout;
 class TFormAuto;
@@ -27,15 +28,15 @@ class Program : public QObject {
     quint16 udpPort = 27005;  // the endpoint's local port (0 in tests picks a free one)
   };
 
-  // Start: the single-copy check, then the main window (hotkey 1 registered, tray icon),
-  // the settings dialog (loads the settings; when no settings file existed, the
-  // games Steam has installed get their empty launch entries), the about box, the password
-  // dialog, the auto-connect dialog; the taskbar entry goes, the tray icon
-  // appears. When another copy runs, it is asked to show itself and nothing
+  // Start: the single-copy check, then the settings load (when no settings file existed,
+  // the games Steam has installed get their empty launch entries), the main window
+  // (hotkey 1 registered, tray icon; what could not be loaded is shown), the settings
+  // dialog, the about box, the password dialog, the auto-connect dialog; the taskbar
+  // entry goes, the tray icon appears. When another copy runs, it is asked to show itself and nothing
   // is created: no window, no tray icon, no file.
   Program(Desktop desktop, Options options);
-  // The end: hotkey 1 goes, then the windows in reverse order (the settings
-  // dialog's destruction is the exit save).
+  // The end: hotkey 1 goes, then the dialogs in reverse order (the password dialog's
+  // destruction writes its section), the exit save of the settings, the main window.
   ~Program() override;
 
   // False when another copy runs.
@@ -49,6 +50,7 @@ class Program : public QObject {
 
   TForm1* main() const { return main_.get(); }
   TSettings* settings() const { return settings_.get(); }
+  SettingsModel* settingsModel() const { return model_.get(); }
   TFormAbout* about() const { return about_.get(); }
   TFormPass* pass() const { return pass_.get(); }
   TFormAuto* autoDialog() const { return auto_.get(); }
@@ -62,9 +64,10 @@ class Program : public QObject {
  private:
   Desktop desktop_;
   // In start order; destroyed in reverse by ~Program.
+  std::unique_ptr<IniFile> ini_;
+  std::unique_ptr<SettingsModel> model_;
   std::unique_ptr<TForm1> main_;
   std::unique_ptr<Tray> tray_;
-  std::unique_ptr<IniFile> ini_;
   std::unique_ptr<TSettings> settings_;
   std::unique_ptr<TFormAbout> about_;
   std::unique_ptr<TFormPass> pass_;  // reads section Password at creation, writes it at destruction

@@ -45,10 +45,8 @@ void FixDialog(QDialog* d) {
   d->setFixedSize(d->sizeHint());
 }
 
-void ApplyShown(QWidget* w, const TranslucencySource& source) {
-  if (!source) return;
-  auto [on, level] = source();
-  ApplyTranslucencyOnShow(w, on, level, ShowRule::Follow);
+void ApplyShown(QWidget* w, const Settings* settings) {
+  if (settings) ApplyTranslucencyOnShow(w, settings->Trans, settings->TransLevel, ShowRule::Follow);
 }
 
 }  // namespace

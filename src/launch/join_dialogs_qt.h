@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,9 +18,7 @@ class QSpinBox;
 namespace gavrix {
 
 class IniFile;
-
-// The shared Trans and TransLevel, read each time a dialog is shown.
-using TranslucencySource = std::function<std::pair<bool, int>()>;
+struct Settings;
 
 class TFormPass : public QDialog {
   Q_OBJECT
@@ -31,7 +28,8 @@ class TFormPass : public QDialog {
   explicit TFormPass(IniFile& ini, QWidget* parent = nullptr);
   ~TFormPass() override;
 
-  void setTranslucencySource(TranslucencySource source) { translucency_ = std::move(source); }
+  // The settings whose Trans and TransLevel each showing applies.
+  void setTranslucencySource(const Settings* settings) { translucency_ = settings; }
 
   QLabel* Image = nullptr;
   QLabel* Label1 = nullptr;
@@ -59,7 +57,7 @@ class TFormPass : public QDialog {
  private:
   void FormDestroy();
   IniFile& ini_;
-  TranslucencySource translucency_;
+  const Settings* translucency_ = nullptr;  // Trans and TransLevel, applied at each showing
 };
 
 // What the auto-connect dialog's OK hands to the join controller.
@@ -77,7 +75,8 @@ class TFormAuto : public QDialog {
  public:
   explicit TFormAuto(QWidget* parent = nullptr);
 
-  void setTranslucencySource(TranslucencySource source) { translucency_ = std::move(source); }
+  // The settings whose Trans and TransLevel each showing applies.
+  void setTranslucencySource(const Settings* settings) { translucency_ = settings; }
 
   QLabel* Label1 = nullptr;
   QComboBox* CB = nullptr;       // join comparison "<=" or ">"
@@ -108,7 +107,7 @@ class TFormAuto : public QDialog {
   void reject() override;
 
  private:
-  TranslucencySource translucency_;
+  const Settings* translucency_ = nullptr;  // Trans and TransLevel, applied at each showing
 };
 
 }  // namespace gavrix

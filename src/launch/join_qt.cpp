@@ -13,6 +13,8 @@
 #include "launch/join_dialogs_qt.h"
 #include "query/catalogue.h"
 #include "query/server_list.h"
+#include "scan/scan_engine.h"
+#include "serverlist/row_selection.h"
 #include "settings/settings.h"
 #include "util/message_box_qt.h"
 #include "widgets/tray_qt.h"
@@ -60,7 +62,7 @@ void JoinController::SBPlayClick() {
     autoConnect.stop();
     stopped(AutoStop::ByLauncher);
   }
-  const int selected = parts_.selectedRow();
+  const int selected = parts_.selection->selectedRow();
   if (selected < 0) return;
   const ServerRow& row = parts_.servers->row(selected);
   // The row may go while a box is open: the launch works on its texts as they are now.
@@ -109,7 +111,7 @@ std::optional<LaunchEntry> JoinController::usableLaunch(const std::string& code)
                     BoxIcon::Error);
     return std::nullopt;
   }
-  const Settings* s = parts_.settings();
+  const Settings* s = settings_;
   const LaunchEntry entry = s ? s->launch[static_cast<size_t>(launch->index)] : LaunchEntry{};
   if (entry.exePath.empty()) {
     passwordGiven = false;
@@ -131,7 +133,7 @@ void JoinController::startError(const QString& program, const QString& reason) {
 }
 
 void JoinController::PassConfirmed(const QString& text) {
-  const int selected = parts_.selectedRow();
+  const int selected = parts_.selection->selectedRow();
   if (selected >= 0) {
     const ServerRow& row = parts_.servers->row(selected);
     password = GivenPassword{text.toStdString(), row.address(), row.port()};
@@ -150,19 +152,19 @@ void JoinController::SBAutoClick() {
     stopped(AutoStop::ByUser);
     return;
   }
-  const int selected = parts_.selectedRow();
+  const int selected = parts_.selection->selectedRow();
   if (selected < 0 || !auto_) return;
   autoConnect.open();
   parts_.timerFav->stop();
-  parts_.status(0, QString());
-  status(QStringLiteral(" Autoscan disabled"));
+  emit status(0, QString());
+  say(QStringLiteral(" Autoscan disabled"));
   const ServerRow& row = parts_.servers->row(selected);
   const ThresholdPreset preset = PresetFromPlayers(row.text(kColPlayers));
   auto_->offer(Q(row.address()), preset.maximum, preset.value);
 }
 
 void JoinController::AutoOkClick(const AutoChoice& choice) {
-  const int selected = parts_.selectedRow();
+  const int selected = parts_.selection->selectedRow();
   if (selected < 0) {
     Boxes().beep();
     return;
@@ -184,16 +186,16 @@ void JoinController::AutoOkClick(const AutoChoice& choice) {
   setAutoCaptionRed(true);
   tray_->setCycling(true);
   if (auto_) auto_->hide();
-  status(QStringLiteral(" Autoconnect to ") + address + QStringLiteral(". Waiting ") + choice.comparison + u' ' +
+  say(QStringLiteral(" Autoconnect to ") + address + QStringLiteral(". Waiting ") + choice.comparison + u' ' +
          choice.thresholdText + QStringLiteral(" players."));
 }
 
 void JoinController::AutoCancelClick() {
   autoConnect.close();
-  const Settings* s = parts_.settings();
+  const Settings* s = settings_;
   if (s && s->FavAutoScan) {
     parts_.timerFav->start();
-    status(QStringLiteral(" Autoscan enabled"));
+    say(QStringLiteral(" Autoscan enabled"));
   }
   if (auto_) auto_->hide();
 }
@@ -202,11 +204,11 @@ void JoinController::AutoClosed() { autoConnect.close(); }
 
 void JoinController::TimerAutoTimer() {
   if (!autoConnect.active()) return;
-  parts_.emptyList();
+  parts_.servers->clear();
   const WatchedServer watched = autoConnect.watched();
   bool ok = false;
-  if (IsPortText(watched.port)) ok = parts_.sendInfo(watched.address, static_cast<uint16_t>(std::stoi(watched.port)));
-  if (!ok) parts_.networkError();
+  if (IsPortText(watched.port)) ok = parts_.engine->sendInfo(watched.address, static_cast<uint16_t>(std::stoi(watched.port)));
+  if (!ok) emit networkError();
   // A reply handled during the sends may have stopped auto-connect already.
   if (autoConnect.poll()) {
     tray_->notify(QStringLiteral("Auto connect"),
@@ -227,7 +229,7 @@ void JoinController::JoinCheck(int row, const std::string& address, const std::s
   stopped(AutoStop::Joined);
   tray_->notify(QStringLiteral("Auto connect"), QStringLiteral("Server ") + Q(address) + QStringLiteral(" has ") +
                                                     Q(playersText) + QStringLiteral(" players now: joining."));
-  parts_.selectRow(row);
+  parts_.selection->selectRow(row);
   parts_.play->setEnabled(true);
   if (auto_ && choice_.ask) {
     Boxes().beep();
@@ -238,12 +240,12 @@ void JoinController::JoinCheck(int row, const std::string& address, const std::s
     const QString question = QStringLiteral("Server ") + Q(address) + QStringLiteral(" has ") + Q(playersText) +
                              QStringLiteral(" players now. Do you want to join ?");
     if (!Boxes().confirm(parts_.window, question)) {
-      status(QStringLiteral(" Autoconnect disabled."));
+      say(QStringLiteral(" Autoconnect disabled."));
       return;
     }
   }
   SBPlayClick();
-  status(QStringLiteral(" Autoconnect disabled."));
+  say(QStringLiteral(" Autoconnect disabled."));
 }
 
 void JoinController::stopped(AutoStop why) {
@@ -257,11 +259,11 @@ void JoinController::stopped(AutoStop why) {
   if (rule.unavailableBox)
     Boxes().message(parts_.window, QStringLiteral("Auto connect"),
                     QStringLiteral("Server is not avalible, autoconnect disabled."), BoxIcon::None);
-  status(QStringLiteral(" Autoconnect disabled."));
-  const Settings* s = parts_.settings();
+  say(QStringLiteral(" Autoconnect disabled."));
+  const Settings* s = settings_;
   if (rule.favouritesBack && s && s->FavAutoScan) {
     parts_.timerFav->start();
-    status(QStringLiteral(" Autoscan enabled"));
+    say(QStringLiteral(" Autoscan enabled"));
   }
 }
 

@@ -1,11 +1,10 @@
 // Joining games: the launcher (Play and every way into it), the password
 // prompt and auto-connect with its poll timer and join check. The main window
-// hands it the controls and models it works on.
+// hands it the controls and models it works on and follows its signals.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,13 +19,16 @@ class QWidget;
 
 namespace gavrix {
 
+class RowSelection;
+class ScanEngine;
 class ServerListModel;
 class TFormAuto;
 class TFormPass;
 class Tray;
 struct Settings;
 
-struct JoinParts {
+// The main window's controls and the scan's list and engine that joining works on.
+struct JoinControls {
   QWidget* window = nullptr;  // the main window: hidden after a join, parent of boxes
   QToolButton* scan = nullptr;
   QToolButton* refresh = nullptr;
@@ -34,15 +36,9 @@ struct JoinParts {
   QToolButton* play = nullptr;
   QTimer* timerFav = nullptr;
   QTimer* timerAuto = nullptr;  // the poll, 5000 ms
-  const ServerListModel* servers = nullptr;
-  std::function<int()> selectedRow;
-  std::function<void(int row)> selectRow;
-  std::function<void()> emptyList;
-  std::function<void(int panel, const QString& text)> status;
-  // Sends the info query pair to host:port; false when a step failed.
-  std::function<bool(const std::string& host, uint16_t port)> sendInfo;
-  std::function<void()> networkError;
-  std::function<const Settings*()> settings;
+  ServerListModel* servers = nullptr;  // emptied before each poll
+  RowSelection* selection = nullptr;
+  ScanEngine* engine = nullptr;  // the poll's info queries
 };
 
 class JoinController : public QObject {
@@ -51,7 +47,9 @@ class JoinController : public QObject {
  public:
   explicit JoinController(QObject* parent = nullptr);
   // The controls and models it works on; given once, before any handler runs.
-  void setParts(JoinParts parts) { parts_ = std::move(parts); }
+  void setControls(const JoinControls& controls) { parts_ = controls; }
+  // The settings it reads (launch table, auto-scan); until given there is nothing to start.
+  void setSettings(const Settings* settings) { settings_ = settings; }
 
   // The dialogs, once they exist; until then Play and Auto need none of them.
   void attachDialogs(TFormPass* pass, TFormAuto* autoDialog);
@@ -79,6 +77,12 @@ class JoinController : public QObject {
   void PassConfirmed(const QString& text);
   void PassCancelled();
 
+ signals:
+  // A text for a panel of the status bar.
+  void status(int panel, const QString& text);
+  // A poll's send failed.
+  void networkError();
+
  private:
   // Every stop: poll off, Scan on, Auto caption black, tray still; then what the stop's rule adds.
   void stopped(AutoStop why);
@@ -87,9 +91,10 @@ class JoinController : public QObject {
   std::optional<LaunchEntry> usableLaunch(const std::string& code);
   void startError(const QString& program, const QString& reason);
   void setAutoCaptionRed(bool red);
-  void status(const QString& text) { parts_.status(2, text); }
+  void say(const QString& text) { emit status(2, text); }
 
-  JoinParts parts_;
+  JoinControls parts_;
+  const Settings* settings_ = nullptr;
   QPointer<TFormPass> pass_;
   QPointer<TFormAuto> auto_;
   AutoChoice choice_;  // the last OK's choice: the join rule while watching

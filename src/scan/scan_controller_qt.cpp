@@ -163,6 +163,22 @@ void ScanController::RGClick(int choice) {
   if (ini_) WriteGameType(*ini_, choice);
 }
 
+void ScanController::setFavAutoScan(bool on) {
+  if (on) {
+    if (!c_.favourites->isActive()) c_.favourites->start();
+    emit status(2, QStringLiteral(" Autoscan enabled"));
+  } else {
+    c_.favourites->stop();
+    emit status(0, QString());
+    emit status(2, QStringLiteral(" Autoscan disabled"));
+  }
+}
+
+void ScanController::setUpdInterval(int seconds) {
+  // A new interval on the running timer starts its wait again.
+  if (seconds >= 5) c_.favourites->setInterval(seconds * 1000);
+}
+
 void ScanController::SBRefreshClick() {
   if (!autoConnect_.active()) c_.autoConnect->setEnabled(false);
   c_.refresh->setEnabled(false);

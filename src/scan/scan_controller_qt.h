@@ -59,6 +59,9 @@ class ScanController : public QObject, public ScanFrontEnd {
   void RGClick(int scanPortChoice);
   void SBRefreshClick();
   void TimerFavTimer();
+  // The favourites auto-scan switched on or off, and its interval in seconds.
+  void setFavAutoScan(bool on);
+  void setUpdInterval(int seconds);
 
   // The refresh list becomes the rows listed now, in display order.
   void rememberListed();

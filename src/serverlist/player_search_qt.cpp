@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "query/server_list.h"
+#include "serverlist/row_selection.h"
 #include "util/ports.h"
 
 namespace gavrix {
@@ -90,7 +91,7 @@ void PlayerSearch::step() {
 }
 
 std::string PlayerSearch::selectedKey() const {
-  const int row = selectedRow ? selectedRow() : -1;
+  const int row = selection ? selection->selectedRow() : -1;
   if (row < 0 || row >= session_.servers.size()) return {};
   const ServerRow& r = session_.servers.row(row);
   return Key(r.address(), PortNumber(r.port()).value_or(0));

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,14 +19,16 @@
 
 namespace gavrix {
 
+class RowSelection;
+
 class PlayerSearch : public QObject {
   Q_OBJECT
 
  public:
   explicit PlayerSearch(ScanSession& session, QObject* parent = nullptr);
 
-  // The selected row of the server list (-1 when none).
-  std::function<int()> selectedRow;
+  // The server list's selection; none until given.
+  RowSelection* selection = nullptr;
 
   // Starts a search for text (an empty text clears the marks).
   void start(const QString& text);

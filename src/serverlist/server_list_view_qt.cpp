@@ -6,8 +6,12 @@
 #include <QToolButton>
 
 #include "query/pane.h"
+#include "launch/auto_connect.h"
 #include "query/server_list.h"
+#include "scan/scan_engine.h"
+#include "serverlist/row_selection.h"
 #include "settings/settings.h"
+#include "settings/settings_model_qt.h"
 #include "util/message_box_qt.h"
 #include "util/ports.h"
 #include "widgets/icons_qt.h"
@@ -26,39 +30,39 @@ void ServerListController::LWSelectItem() {
   popupArmed = false;
   parts_.players->clear();
   parts_.rules->clear();
-  int row = parts_.selectedRow();
+  int row = parts_.selection->selectedRow();
   if (row < 0) return;
   const ServerRow& r = parts_.servers->row(row);
   const std::string address = r.address();
   const int icon = r.icon;
   auto port = PortNumber(r.port());
-  bool ok = port && parts_.sendDetails(address, *port);
-  if (!ok) parts_.networkError();
+  bool ok = port && parts_.engine->sendDetails(address, *port);
+  if (!ok) emit networkError();
   parts_.play->setEnabled(true);
   parts_.autoButton->setEnabled(true);
-  parts_.setGamePicture(-1);
-  parts_.setGamePicture(GamePictureForIcon(icon));
+  emit gamePictureChanged(-1);
+  emit gamePictureChanged(GamePictureForIcon(icon));
 }
 
 void ServerListController::LWClick() {
-  if (parts_.selectedRow() >= 0) return;
+  if (parts_.selection->selectedRow() >= 0) return;
   parts_.play->setEnabled(false);
-  if (!parts_.autoConnect()) parts_.autoButton->setEnabled(false);
-  parts_.setGamePicture(-1);
+  if (!parts_.autoConnect->active()) parts_.autoButton->setEnabled(false);
+  emit gamePictureChanged(-1);
   parts_.players->clear();
   parts_.rules->clear();
 }
 
 void ServerListController::LWDblClick() {
-  if (parts_.selectedRow() >= 0 && parts_.doubleClick()) parts_.join();
+  if (parts_.selection->selectedRow() >= 0 && settings_ && settings_->DoubleClick) emit joinRequested();
 }
 
 void ServerListController::LWPlayersColumnClick(int column) {
   parts_.players->sort(column == 0 ? CompareNick : column == 2 ? CompareTime : CompareFrags);
 }
 
-bool ServerListController::PMSAddClick(QWidget* parent, Settings* settings) {
-  int row = parts_.selectedRow();
+bool ServerListController::PMSAddClick(QWidget* parent, SettingsModel* settings) {
+  int row = parts_.selection->selectedRow();
   if (row < 0 || !settings) return false;
   const std::string address = parts_.servers->row(row).address();
   const std::string port = parts_.servers->row(row).port();
@@ -67,18 +71,13 @@ bool ServerListController::PMSAddClick(QWidget* parent, Settings* settings) {
     Boxes().message(parent, QStringLiteral("Error"), QStringLiteral("Bad port"), BoxIcon::Error);
     return false;
   }
-  for (const Favourite& f : settings->favourites) {
-    if (f.host == address && f.port == port) {
-      Boxes().message(parent, QStringLiteral("Error"), QStringLiteral("This address is already exist"), BoxIcon::Error);
-      return false;
-    }
-  }
-  settings->favourites.push_back({address, port});
-  return true;
+  if (settings->addFavourite({address, port})) return true;
+  Boxes().message(parent, QStringLiteral("Error"), QStringLiteral("This address is already exist"), BoxIcon::Error);
+  return false;
 }
 
 QString ServerListController::selectedAddress() const {
-  const int row = parts_.selectedRow();
+  const int row = parts_.selection->selectedRow();
   if (row < 0) return {};
   const ServerRow& r = parts_.servers->row(row);
   return QString::fromStdString(r.address() + ':' + r.port());

@@ -1,23 +1,25 @@
 // How the user works with the server list: ordering by a column, selecting a
 // row (which asks that server for its players and rules), clicks, double
 // clicks, the players pane's order, adding a row to the favourites and
-// copying its address. The main window hands it the models,
-// controls and operations it works on.
+// copying its address. The main window hands it the models and controls it
+// works on and follows its signals.
 #pragma once
 
+#include <QObject>
 #include <QString>
-#include <cstdint>
-#include <functional>
-#include <string>
 
 class QToolButton;
 class QWidget;
 
 namespace gavrix {
 
+class AutoConnect;
 class PaneModel;
+class RowSelection;
+class ScanEngine;
 class ServerListModel;
 struct Settings;
+class SettingsModel;
 
 struct ServerListParts {
   ServerListModel* servers = nullptr;
@@ -25,19 +27,18 @@ struct ServerListParts {
   PaneModel* rules = nullptr;
   QToolButton* play = nullptr;
   QToolButton* autoButton = nullptr;
-  std::function<int()> selectedRow;
-  std::function<void(int picture)> setGamePicture;  // -1 clears it
-  // Asks a server for its players and rules; false when a send failed.
-  std::function<bool(const std::string& address, uint16_t port)> sendDetails;
-  std::function<void()> networkError;
-  std::function<bool()> autoConnect;  // the auto-connect flag
-  std::function<bool()> doubleClick;  // the DoubleClick setting
-  std::function<void()> join;         // the launcher
+  RowSelection* selection = nullptr;
+  ScanEngine* engine = nullptr;               // asks a selected server for its players and rules
+  const AutoConnect* autoConnect = nullptr;  // read, never changed
 };
 
-class ServerListController {
+class ServerListController : public QObject {
+  Q_OBJECT
+
  public:
-  void setParts(ServerListParts parts) { parts_ = std::move(parts); }
+  void setParts(const ServerListParts& parts) { parts_ = parts; }
+  // The settings it reads (DoubleClick); until given a double click does nothing.
+  void setSettings(const Settings* settings) { settings_ = settings; }
 
   int sortColumn = 0;
   bool popupArmed = false;  // the server list's popup may open
@@ -49,7 +50,7 @@ class ServerListController {
   void LWPlayersColumnClick(int column);
   // "Add to favourites": the selected row's address and port join the
   // favourites; false when nothing was added (a box says why).
-  bool PMSAddClick(QWidget* parent, Settings* settings);
+  bool PMSAddClick(QWidget* parent, SettingsModel* settings);
   // "Copy address": the selected row's address:port; empty when no row is selected.
   QString selectedAddress() const;
   // Puts the selected row's address:port on the clipboard.
@@ -57,6 +58,15 @@ class ServerListController {
 
  private:
   ServerListParts parts_;
+  const Settings* settings_ = nullptr;
+
+ signals:
+  // The game picture of the selected row, -1 for none.
+  void gamePictureChanged(int picture);
+  // Asking the selected server failed.
+  void networkError();
+  // A double click on a row asks to join it.
+  void joinRequested();
 };
 
 }  // namespace gavrix

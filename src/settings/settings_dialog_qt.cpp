@@ -1,5 +1,5 @@
-// The settings dialog's behaviour: the load and the exit save, the launch
-// part, transparency, the range editor and the favourites editor.
+// The settings dialog's behaviour: the model's values shown, the launch part,
+// transparency, the range editor and the favourites editor.
 #include "settings/settings_dialog_qt.h"
 
 #include <QCheckBox>
@@ -15,14 +15,13 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <numeric>
-#include <stdexcept>
 #include <utility>
 
+#include "settings/ini_file.h"
 #include "settings/internet_page_qt.h"
 #include "util/code_page.h"
 #include "util/message_box_qt.h"
@@ -59,8 +58,7 @@ bool UsablePort(const QString& text) { return IsUsablePort(Std(text)); }
 
 }  // namespace
 
-TSettings::TSettings(SettingsParts main, IniFile& ini, QWidget* parent)
-    : QDialog(parent), main_(std::move(main)), ini_(ini) {
+TSettings::TSettings(SettingsModel& m, QWidget* parent) : QDialog(parent), model(m), settings(m.values) {
   buildUi();
   TSInternet = new InternetPage(settings, PageControl);
   PageControl->addTab(TSInternet, QStringLiteral("Internet"));
@@ -71,8 +69,6 @@ TSettings::TSettings(SettingsParts main, IniFile& ini, QWidget* parent)
   CentreOnScreen(this);
   FormCreate();
 }
-
-TSettings::~TSettings() { FormDestroy(); }
 
 void TSettings::wire() {
   auto guard = [this](auto handler) {
@@ -90,15 +86,13 @@ void TSettings::wire() {
   connect(CBDclick, &QCheckBox::toggled, this, [this](bool on) { settings.DoubleClick = on; });
   connect(CBTrans, &QCheckBox::toggled, this, guard(&TSettings::CBTransClick));
   connect(TBTrans, &QSlider::valueChanged, this, guard(&TSettings::TBTransChange));
-  connect(CBModern, &QCheckBox::toggled, this, [this](bool on) {
-    settings.ModernServers = on;
-    main_.applyReplyOptions();
-  });
+  connect(CBModern, &QCheckBox::toggled, this, [this](bool on) { model.setReplyOptions(on, settings.TextCodePage); });
   connect(CBCodePage, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i < 0 || i >= static_cast<int>(std::size(kOfferedCodePages))) return;
-    settings.TextCodePage = static_cast<int>(kOfferedCodePages[i]);
-    main_.applyReplyOptions();
+    model.setReplyOptions(settings.ModernServers, static_cast<int>(kOfferedCodePages[i]));
   });
+  // The main window only appends: the selected row stays where it is.
+  connect(&model, &SettingsModel::favouritesChanged, this, [this] { fillFavourites(selectedFavourite()); });
 
   // Games page: the decoders ask the settings when a reply arrives.
   for (int g = 0; g < kGameFlagCount; ++g)
@@ -158,19 +152,10 @@ void TSettings::wirePortEdit(DigitsEdit* edit, std::string& stored, std::string&
   });
 }
 
-// ---- Load and exit save ----
+// ---- The values shown ----
 
 void TSettings::FormCreate() {
-  LoadResult loaded = LoadSettings(ini_);
-  settings = std::move(loaded.settings);
-  main_.attach(&settings, &ini_, this);
-  // The main window only appends: the selected row stays where it is.
-  main_.onFavouritesChanged([this] { fillFavourites(selectedFavourite()); });
-  const Settings s = settings;  // the loaded values; the controls' handlers write them back as they are set
-
-  // The load already wrote GameType back where the choice differs from the game port.
-  main_.setScanPortChoice(s.GameType);
-  main_.window->resize(s.Width, s.Height);  // the window's minimum size applies
+  const Settings s = settings;  // the model's values; the controls' handlers write them back as they are set
   {
     const QSignalBlocker quiet(CBGame);
     CBGame->setCurrentIndex(s.CurItem);
@@ -187,11 +172,6 @@ void TSettings::FormCreate() {
   SEDelay->setValue(s.Delay);
   CBAutoUpdate->setChecked(s.FavAutoScan);
   SEUpdInterval->setValue(s.UpdInterval);
-  if (CBAutoUpdate->isChecked()) {
-    // The first auto-scan runs right after start; its run sets the interval back.
-    main_.timerFav->setInterval(200);
-    main_.timerFav->start();
-  }
   // A Qt page control always shows a page: "none" shows the first, and stays
   // "none" in the file until the user picks a page.
   PageControl->setCurrentIndex(s.CurPage >= 0 ? s.CurPage : 0);
@@ -202,9 +182,7 @@ void TSettings::FormCreate() {
   CBModern->setChecked(s.ModernServers);
   for (size_t i = 0; i < std::size(kOfferedCodePages); ++i)
     if (static_cast<int>(kOfferedCodePages[i]) == s.TextCodePage) CBCodePage->setCurrentIndex(static_cast<int>(i));
-  main_.applyReplyOptions();
-  // The windows start at the stored level; each showing applies it again.
-  SetTranslucencyLevel(main_.window, s.TransLevel);
+  // The dialog starts at the stored level; each showing applies it again.
   SetTranslucencyLevel(this, s.TransLevel);
   CBTrans->setChecked(s.Trans);
   TBTrans->setEnabled(s.Trans);
@@ -215,17 +193,6 @@ void TSettings::FormCreate() {
   fillRanges();
   fillFavourites();
   TSInternet->load();
-
-  for (const std::string& text : loaded.errors) ShowError(main_.window, std::runtime_error(text));
-}
-
-void TSettings::FormDestroy() {
-  settings.Width = main_.window->width();
-  settings.Height = main_.window->height();
-  settings.GameType = main_.scanPortChoice();
-  Guarded(main_.window, [this] { SaveOnExit(ini_, settings); });
-  main_.onFavouritesChanged(nullptr);
-  main_.attach(nullptr, nullptr, nullptr);
 }
 
 // ---- Showing ----
@@ -314,7 +281,7 @@ void TSettings::addTranslucentWindow(QWidget* window) {
 }
 
 std::vector<QWidget*> TSettings::translucentWindows(bool all) const {
-  std::vector<QWidget*> out{main_.window, const_cast<TSettings*>(this)};
+  std::vector<QWidget*> out{const_cast<TSettings*>(this)};
   if (all)
     for (const QPointer<QWidget>& w : followers_)
       if (w) out.push_back(w.data());
@@ -323,16 +290,17 @@ std::vector<QWidget*> TSettings::translucentWindows(bool all) const {
 
 void TSettings::CBTransClick() {
   const bool on = CBTrans->isChecked();
-  // Switching on reaches the main window and this dialog; the others follow at their next showing.
+  // Switching on reaches this dialog (and the main window, by the model); the others follow
+  // at their next showing.
   for (QWidget* w : translucentWindows(!on)) SetTranslucent(w, on);
-  settings.Trans = on;
+  model.setTrans(on);
   TBTrans->setEnabled(on);
 }
 
 void TSettings::TBTransChange() {
   const int level = TBTrans->value();
   for (QWidget* w : translucentWindows(true)) SetTranslucencyLevel(w, level);
-  settings.TransLevel = level;
+  model.setTransLevel(level);
 }
 
 // ---- Scan settings page: the range list ----
@@ -393,7 +361,7 @@ void TSettings::SBAddClick() {
 
   settings.ranges.push_back({true, from, to});
   appendRangeRow();
-  WriteRangeList(ini_, settings.ranges);
+  if (IniFile* store = model.store()) WriteRangeList(*store, settings.ranges);
 }
 
 void TSettings::SBDelClick() {
@@ -403,7 +371,7 @@ void TSettings::SBDelClick() {
   settings.ranges.erase(settings.ranges.begin() + row);
   fillRanges();
   if (!settings.ranges.empty()) selectRange(above);
-  WriteRangeList(ini_, settings.ranges);
+  if (IniFile* store = model.store()) WriteRangeList(*store, settings.ranges);
 }
 
 void TSettings::SpeedButton1Click() {
@@ -516,24 +484,9 @@ void TSettings::LVFavColumnClick(int column) {
   fillFavourites(reselect);
 }
 
-void TSettings::CBAutoUpdateClick() {
-  QTimer* timer = main_.timerFav;
-  settings.FavAutoScan = CBAutoUpdate->isChecked();
-  if (settings.FavAutoScan) {
-    if (!timer->isActive()) timer->start();
-    main_.status(2, QStringLiteral(" Autoscan enabled"));
-  } else {
-    timer->stop();
-    main_.status(0, QString());
-    main_.status(2, QStringLiteral(" Autoscan disabled"));
-  }
-}
+// The main window's favourites timer follows the model.
+void TSettings::CBAutoUpdateClick() { model.setFavAutoScan(CBAutoUpdate->isChecked()); }
 
-void TSettings::SEUpdIntervalChange() {
-  const int v = SEUpdInterval->value();
-  settings.UpdInterval = v;
-  // A new interval on the running timer starts its wait again.
-  if (v >= 5) main_.timerFav->setInterval(v * 1000);
-}
+void TSettings::SEUpdIntervalChange() { model.setUpdInterval(SEUpdInterval->value()); }
 
 }  // namespace gavrix

@@ -1,5 +1,4 @@
-// The settings dialog TSettings: its four pages, the settings load at its
-// creation and the exit save at its destruction.
+// The settings dialog TSettings: its pages, which show and edit the settings model.
 #pragma once
 
 #include <QDialog>
@@ -10,6 +9,7 @@
 
 #include "query/catalogue.h"
 #include "settings/settings.h"
+#include "settings/settings_model_qt.h"
 #include "steam/steam_launch.h"
 
 class QCheckBox;
@@ -30,38 +30,23 @@ class IpEdit;
 class DigitsEdit;
 class InternetPage;
 
-// What the settings dialog works on in the main window, handed to it.
-struct SettingsParts {
-  QWidget* window = nullptr;    // size and translucency; parent of error boxes
-  QTimer* timerFav = nullptr;   // the favourites auto-scan
-  std::function<void(int panel, const QString& text)> status;
-  std::function<int()> scanPortChoice;
-  std::function<void(int choice)> setScanPortChoice;
-  // Gives the window the live settings, their store and this dialog (nullptrs take them back).
-  std::function<void(Settings*, IniFile*, QWidget*)> attach;
-  // Runs after the window changed the favourites list (nullptr: nothing runs).
-  std::function<void(std::function<void()>)> onFavouritesChanged;
-  std::function<void()> applyReplyOptions;  // ModernServers or TextCodePage changed
-};
-
-// Holds every setting while the program runs. The controls edit `settings` in
-// place: each change is there at once for the scan, the decoders, the launcher
-// and the favourites timer. Shown without blocking the main window; closing it
-// only hides it.
+// The controls edit the model in place: each change is there at once for the
+// scan, the decoders, the launcher and the favourites timer. Shown without
+// blocking the main window; closing it only hides it.
 class TSettings : public QDialog {
   Q_OBJECT
 
  public:
-  // Runs the settings load from ini and hands the settings to the main window.
-  TSettings(SettingsParts main, IniFile& ini, QWidget* parent = nullptr);
-  // The exit save.
-  ~TSettings() override;
+  // Shows the model's values; nothing is read or written here, and no other window is called.
+  explicit TSettings(SettingsModel& model, QWidget* parent = nullptr);
 
-  Settings settings;
+  SettingsModel& model;
+  Settings& settings;  // the model's values
 
-  // A window that follows the transparency controls at once besides the main
-  // window and this dialog: it takes every new level and is made opaque when
-  // transparency is switched off; it turns translucent at its own next showing.
+  // A window that follows the transparency controls at once besides this
+  // dialog: it takes every new level and is made opaque when transparency is
+  // switched off; it turns translucent at its own next showing. (The main
+  // window follows the model.)
   void addTranslucentWindow(QWidget* window);
 
   // Page control: TS1 "Main", TabSheet1 "Games", TS2 "Scan settings", TS3 "Favorites".
@@ -167,8 +152,8 @@ class TSettings : public QDialog {
   void buildUi();
   void buildSteamButtons();
   void wire();
+  // Puts the model's values in the controls.
   void FormCreate();
-  void FormDestroy();
 
   // Launch index shown on the Main page, or -1.
   int launchIndex() const;
@@ -185,8 +170,6 @@ class TSettings : public QDialog {
   void favWidthResized(int width);
   std::vector<QWidget*> translucentWindows(bool all) const;
 
-  SettingsParts main_;
-  IniFile& ini_;
   QString exeFilter_;  // the open-file filter last used
   std::string acceptedCSPort_, acceptedHLTVPort_;  // port edits' texts when last left
   bool filling_ = false;  // lists are being filled: check marks are not user changes

@@ -145,10 +145,11 @@ struct Starts : GameStarter {
 
 TEST_F(Comforts, EnterOnASelectedRowPlaysWhilePlayIsEnabled) {
   Starts starts;
-  Settings settings;
+  SettingsModel model;
+  Settings& settings = model.values;
   settings.Broadcast = false;
   for (LaunchEntry& e : settings.launch) e.exePath = "/games/client";
-  w.attachSettings(&settings, nullptr, nullptr);
+  w.attachSettings(&model);
   Row("Arena", "127.3.0.1", "27015", "de_dust", icon::kOpen);
   w.ui.LW->setFocus();
   key(Qt::Key_Return);  // no row selected
@@ -160,7 +161,7 @@ TEST_F(Comforts, EnterOnASelectedRowPlaysWhilePlayIsEnabled) {
   key(Qt::Key_Return);
   ASSERT_EQ(starts.started.size(), 1);
   EXPECT_TRUE(starts.started[0].endsWith(L("+connect 127.3.0.1:27015"))) << starts.started[0].toStdString();
-  w.attachSettings(nullptr, nullptr, nullptr);
+  w.attachSettings(nullptr);
 }
 
 TEST_F(Comforts, TabReachesTheFiveButtons) {

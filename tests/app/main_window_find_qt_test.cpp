@@ -38,7 +38,7 @@ struct Find : ::testing::Test {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   }
-  void TearDown() override { w.attachSettings(nullptr, nullptr, nullptr); }
+  void TearDown() override { w.attachSettings(nullptr); }
   void Row(const std::string& name, const std::string& address, const std::string& port = "27015",
            const std::string& players = "1/10") {
     const int r = w.session.servers.append("CSS", 3);
@@ -142,10 +142,11 @@ TEST_F(Find, RowsOfTheViewMapToRowsOfTheList) {
 TEST_F(Find, ChoicesAreKeptInTheSettingsAndApplyAtTheNextStart) {
   Row("Alpha", "127.3.0.1", "27015", "0/10");
   Row("Beta", "127.3.0.2", "27015", "3/10");
-  Settings kept;
+  SettingsModel keptModel;
+  Settings& kept = keptModel.values;
   kept.FindText = "";
   kept.FindNotEmpty = true;
-  w.attachSettings(&kept, nullptr, nullptr);
+  w.attachSettings(&keptModel);
   EXPECT_TRUE(w.filterBar->isVisible());
   EXPECT_TRUE(w.filterBar->notEmptyBox()->isChecked());
   EXPECT_EQ(Shown(), (Names{"Beta"}));
@@ -160,8 +161,8 @@ TEST_F(Find, ChoicesAreKeptInTheSettingsAndApplyAtTheNextStart) {
   EXPECT_EQ(kept.FindText, "");
 
   // No choice kept: every row shows and the bar stays hidden, as without a filter.
-  Settings none;
-  w.attachSettings(&none, nullptr, nullptr);
+  SettingsModel none;
+  w.attachSettings(&none);
   EXPECT_FALSE(w.filterBar->isVisible());
   EXPECT_EQ(Shown().size(), 2u);
 }
@@ -171,9 +172,10 @@ TEST_F(Find, RefreshAsksTheServersTheFilterHides) {
   const int a = fakes.add("127.3.4.1", 0);
   const int b = fakes.add("127.3.4.2", 0);
   fakes.start();
-  Settings settings;
+  SettingsModel model;
+  Settings& settings = model.values;
   settings.Broadcast = false;
-  w.attachSettings(&settings, nullptr, nullptr);
+  w.attachSettings(&model);
   w.session.sleep = [](unsigned) {};
   Row("shown", "127.3.4.1", std::to_string(fakes.port(a)));
   Row("hidden", "127.3.4.2", std::to_string(fakes.port(b)));

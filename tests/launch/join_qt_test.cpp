@@ -77,7 +77,8 @@ struct Join : ::testing::Test {
   FakeServers fakes;
   TempFolder folder;
   std::unique_ptr<IniFile> ini;
-  Settings settings;
+  SettingsModel model;
+  Settings& settings = model.values;
   QWidget dialog;
   std::unique_ptr<TForm1> w;
   std::unique_ptr<TFormPass> pass;
@@ -94,7 +95,8 @@ struct Join : ::testing::Test {
   void Make() {
     fakes.start();
     w = std::make_unique<TForm1>(0);
-    w->attachSettings(&settings, ini.get(), &dialog);
+    w->attachSettings(&model);
+    w->settingsDialog = &dialog;
     pass = std::make_unique<TFormPass>(*ini);
     autoDialog = std::make_unique<TFormAuto>();
     w->join.attachDialogs(pass.get(), autoDialog.get());
@@ -343,7 +345,8 @@ TEST_F(Join, AutoConnectJoinsAtTheThreshold) {
     servers.start();
     fakes.start();
     w = std::make_unique<TForm1>(0);
-    w->attachSettings(&settings, ini.get(), &dialog);
+    w->attachSettings(&model);
+    w->settingsDialog = &dialog;
     autoDialog = std::make_unique<TFormAuto>();
     w->join.attachDialogs(nullptr, autoDialog.get());
     w->ui.TimerAuto->setInterval(200);

@@ -30,7 +30,8 @@ const std::string kCssFilter = "\\appid\\240";
 struct InternetRun : ::testing::Test {
   ScriptedBoxes boxes;
   FakeServers fakes;
-  Settings settings;
+  SettingsModel model;
+  Settings& settings = model.values;
   QWidget dialog;
   std::unique_ptr<TForm1> w;
   std::function<void()> onPump;
@@ -79,7 +80,8 @@ struct InternetRun : ::testing::Test {
   void Make(int waitUnitMs) {
     fakes.start();
     w = std::make_unique<TForm1>(0);
-    w->attachSettings(&settings, nullptr, &dialog);
+    w->attachSettings(&model);
+    w->settingsDialog = &dialog;
     w->ui.RG->setItemIndex(kScanGamePort);
     w->scan.masters.timing = MasterTiming::Scaled(waitUnitMs);
     w->session.sleep = [](unsigned) {};

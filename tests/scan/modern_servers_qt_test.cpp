@@ -76,7 +76,8 @@ FakeServers::Responder Junked(FakeServers::Responder server) {
 struct TodaysServers : ::testing::Test {
   ScriptedBoxes boxes;
   FakeServers fakes;
-  Settings settings;
+  SettingsModel model;
+  Settings& settings = model.values;
   QWidget dialog;
   std::unique_ptr<TForm1> w;
 
@@ -89,7 +90,8 @@ struct TodaysServers : ::testing::Test {
   void Make() {
     fakes.start();
     w = std::make_unique<TForm1>(0);
-    w->attachSettings(&settings, nullptr, &dialog);
+    w->attachSettings(&model);
+    w->settingsDialog = &dialog;
     w->ui.RG->setItemIndex(kScanGamePort);
     w->session.sleep = [](unsigned) {};
     w->session.pump = [] { QCoreApplication::processEvents(); };

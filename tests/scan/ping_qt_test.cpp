@@ -24,7 +24,8 @@ namespace {
 struct Ping : ::testing::Test {
   ScriptedBoxes boxes;
   FakeServers fakes;
-  Settings settings;
+  SettingsModel model;
+  Settings& settings = model.values;
   QWidget dialog;
   std::unique_ptr<TForm1> w;
   std::vector<std::string> answering;
@@ -48,7 +49,8 @@ struct Ping : ::testing::Test {
     settings.CSPort = std::to_string(port);
     fakes.start();
     w = std::make_unique<TForm1>(0);
-    w->attachSettings(&settings, nullptr, &dialog);
+    w->attachSettings(&model);
+    w->settingsDialog = &dialog;
     w->ui.RG->setItemIndex(kScanGamePort);
     w->session.sleep = [](unsigned) {};
     // In the wide run, a program busy between a query and the reading of its

@@ -41,7 +41,8 @@ SourceInfo Named(const std::string& name) {
 struct Scan : ::testing::Test {
   ScriptedBoxes boxes;
   FakeServers fakes;
-  Settings settings;
+  SettingsModel model;
+  Settings& settings = model.values;
   QWidget dialog;
   std::unique_ptr<TForm1> w;
   std::vector<unsigned> sleeps;
@@ -68,7 +69,8 @@ struct Scan : ::testing::Test {
   void Make() {
     fakes.start();
     w = std::make_unique<TForm1>(0);
-    w->attachSettings(&settings, nullptr, &dialog);
+    w->attachSettings(&model);
+    w->settingsDialog = &dialog;
     w->ui.RG->setItemIndex(kScanGamePort);
     w->session.sleep = [this](unsigned ms) { sleeps.push_back(ms); };
     w->session.pump = [this] {
@@ -448,7 +450,7 @@ TEST_F(Scan, FavouritesAddAndAutoScanTick) {
   ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 1; }));
   w->selectRow(0);
   int changed = 0;
-  w->favouritesChanged = [&] { ++changed; };
+  QObject::connect(&model, &SettingsModel::favouritesChanged, w.get(), [&] { ++changed; });
   w->PMSAddClick();
   w->PMSAddClick();
   ASSERT_EQ(settings.favourites.size(), 1u);

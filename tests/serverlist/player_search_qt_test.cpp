@@ -53,7 +53,8 @@ FakeServers::Responder WithPlayers(const std::string& name, const std::vector<Pl
 struct PlayerSearchTest : ::testing::Test {
   ScriptedBoxes boxes;
   FakeServers fakes;
-  Settings settings;
+  SettingsModel model;
+  Settings& settings = model.values;
   QWidget dialog;
   std::unique_ptr<TForm1> w;
   std::vector<int> rowOf;  // list row of each fake
@@ -68,7 +69,8 @@ struct PlayerSearchTest : ::testing::Test {
     fakes.add("127.4.1.3", 0, WithPlayers("three", {{"carol", 2}}, true, 3));
     fakes.start();
     w = std::make_unique<TForm1>(0);
-    w->attachSettings(&settings, nullptr, &dialog);
+    w->attachSettings(&model);
+    w->settingsDialog = &dialog;
     w->session.sleep = [](unsigned) {};
     w->session.pump = [] { QCoreApplication::processEvents(); };
     // One after another, so the list's order is the fakes' and the search asks the selected first.

@@ -26,7 +26,8 @@ namespace {
 struct View : ::testing::Test {
   ScriptedBoxes boxes;
   FakeServers fakes;
-  Settings settings;
+  SettingsModel model;
+  Settings& settings = model.values;
   std::unique_ptr<TForm1> w;
   std::vector<unsigned> sleeps;
   int plays = 0;
@@ -34,7 +35,7 @@ struct View : ::testing::Test {
   void Make() {
     fakes.start();
     w = std::make_unique<TForm1>(0);
-    w->attachSettings(&settings, nullptr, nullptr);
+    w->attachSettings(&model);
     w->session.sleep = [this](unsigned ms) { sleeps.push_back(ms); };
     w->resize(900, 400);
     w->show();

@@ -15,6 +15,7 @@
 #include "settings/settings.h"
 #include "settings/settings_dialog_qt.h"
 #include "settings/temp_folder.h"
+#include "support/program_windows_qt.h"
 #include "support/scripted_boxes_qt.h"
 
 using namespace gavrix;
@@ -22,12 +23,7 @@ using namespace gavrix::test;
 
 namespace {
 
-struct Program {
-  explicit Program(const std::string& path) : ini(path), main(0), dlg(main.settingsParts(), ini) {}
-  IniFile ini;
-  TForm1 main;
-  TSettings dlg;
-};
+using Program = ProgramWindows;
 
 struct InternetPageTest : ::testing::Test {
   TempFolder folder;

@@ -30,6 +30,7 @@
 #include "settings/settings_dialog_qt.h"
 #include "widgets/translucency_qt.h"
 #include "settings/temp_folder.h"
+#include "support/program_windows_qt.h"
 #include "support/scripted_boxes_qt.h"
 
 using namespace gavrix;
@@ -39,14 +40,7 @@ namespace {
 
 QString L(const char* text) { return QString::fromUtf8(text); }
 
-// The program's windows in their creation order; destroyed in reverse, so the
-// dialog's exit save runs while the main window still exists.
-struct Program {
-  explicit Program(const std::string& path) : ini(path), main(0), dlg(main.settingsParts(), ini) {}
-  IniFile ini;
-  TForm1 main;
-  TSettings dlg;
-};
+using Program = ProgramWindows;
 
 int Opacity(const QWidget* w) { return qRound(w->windowOpacity() * 255); }
 
@@ -980,9 +974,7 @@ TEST_F(SettingsDialog, FavouriteColumnWidthIsKeptBetween70And110) {
 TEST_F(SettingsDialog, FavouriteAddedFromTheServerListIsShown) {
   Program& pr = open("[Favorites]\n127.0.0.5 0=27015\n");
   pr.dlg.LVFav->setCurrentItem(pr.dlg.LVFav->topLevelItem(0));
-  pr.main.settings->favourites.push_back({"127.0.0.9", "27015"});
-  ASSERT_TRUE(pr.main.favouritesChanged);
-  pr.main.favouritesChanged();
+  pr.main.model->addFavourite({"127.0.0.9", "27015"});
   EXPECT_EQ(FavRows(pr.dlg), (QStringList{L("127.0.0.5:27015"), L("127.0.0.9:27015")}));
   EXPECT_EQ(pr.dlg.selectedFavourite(), 0);
 }

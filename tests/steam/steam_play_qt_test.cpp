@@ -12,6 +12,7 @@
 #include "launch/join_qt.h"
 #include "query/catalogue.h"
 #include "query/server_list.h"
+#include "serverlist/row_selection.h"
 #include "settings/settings.h"
 #include "steam/fake_steam.h"
 #include "steam/steam_launch.h"
@@ -21,6 +22,14 @@ using namespace gavrix;
 using namespace gavrix::test;
 
 namespace {
+
+// The list's selection as a plain row number.
+struct Selection : RowSelection {
+  explicit Selection(int& row) : row_(row) {}
+  int selectedRow() const override { return row_; }
+  void selectRow(int row) override { row_ = row; }
+  int& row_;
+};
 
 }  // namespace
 
@@ -45,20 +54,20 @@ TEST(SteamPlay, RowsOfSteamGamesStartSteamWithTheirAppIdAndServer) {
     servers.setAccessIcon(r, icon::kOpen);
   }
   int selected = -1;
+  Selection selection(selected);
   JoinController join;
-  JoinParts parts;
-  parts.window = &window;
-  parts.scan = &scan;
-  parts.refresh = &refresh;
-  parts.autoButton = &autoButton;
-  parts.play = &play;
-  parts.timerFav = &timerFav;
-  parts.timerAuto = &timerAuto;
-  parts.servers = &servers;
-  parts.selectedRow = [&] { return selected; };
-  parts.status = [](int, const QString&) {};
-  parts.settings = [&]() -> const Settings* { return &settings; };
-  join.setParts(std::move(parts));
+  JoinControls controls;
+  controls.window = &window;
+  controls.scan = &scan;
+  controls.refresh = &refresh;
+  controls.autoButton = &autoButton;
+  controls.play = &play;
+  controls.timerFav = &timerFav;
+  controls.timerAuto = &timerAuto;
+  controls.servers = &servers;
+  controls.selection = &selection;
+  join.setControls(controls);
+  join.setSettings(&settings);
 
   for (int row = 0; row < 2; ++row) {
     selected = row;

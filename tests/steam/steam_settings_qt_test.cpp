@@ -31,12 +31,16 @@ struct Dialog {
   Dialog(const FakeSteamHome& h, const std::string& ini) : file(h.at("gavrix.ini")) {
     WriteFile(file, ini);
     store = std::make_unique<IniFile>(file);
-    dlg = std::make_unique<TSettings>(main.settingsParts(), *store);
+    model = std::make_unique<SettingsModel>(store.get());
+    model->load();
+    main.attachSettings(model.get());
+    dlg = std::make_unique<TSettings>(*model);
     dlg->steamEnvironment = [&h] { return steam::SteamEnvironment{h.home(), h.bin()}; };
   }
   std::string file;
   TForm1 main{0};
   std::unique_ptr<IniFile> store;
+  std::unique_ptr<SettingsModel> model;
   std::unique_ptr<TSettings> dlg;
 };
 
