@@ -24,6 +24,10 @@ const QString kNoHltvPort = QStringLiteral("HLTV port is empty. Please set it in
 // What keeps a run from starting, or nullptr.
 const QString* ScanWarning(const Settings& s, int choice) {
   if (s.ranges.empty() && s.favourites.empty() && !s.Broadcast && !s.Internet) return &kNothingToScan;
+  // The internet list brings its own ports: a run that has only the list and the
+  // favourites needs no scan port.
+  const bool scanPortUnused = s.Internet && s.ranges.empty() && !s.Broadcast;
+  if (scanPortUnused) return nullptr;
   if (choice == kScanGamePort && s.CSPort.empty()) return &kNoGamePort;
   if (choice == kScanHltvPort && s.HLTVPort.empty()) return &kNoHltvPort;
   return nullptr;
