@@ -111,7 +111,7 @@ void TForm1::wireJoin() {
 // The scan's buttons and timers, the session's events and the controller's signals.
 void TForm1::wireScan() {
   scan.setControls(ScanControls{this, ui.SBScanAll, ui.SBStop, ui.SBRefresh, ui.SBPlay, ui.SBAuto, ui.RG, ui.Timer,
-                                ui.TimerFav, ui.Gauge});
+                                ui.TimerFav, ui.Gauge, this});
   connect(&scan, &ScanController::status, this, [this](int panel, const QString& text) { ui.SBar->setPanelText(panel, text); });
   connect(&scan, &ScanController::settingsWanted, this, [this] { showSettingsDialog(); });
   connect(&session, &ScanSession::rowCompleted, this,

@@ -103,6 +103,12 @@ int ServerListModel::place(int row) {
     if (before(*rows_[static_cast<size_t>(i)])) break;
     ++to;
   }
+  return move(row, to);
+}
+
+int ServerListModel::move(int row, int to) {
+  if (row < 0 || row >= size()) return row;
+  to = std::clamp(to, 0, size() - 1);
   if (to == row) return row;
   if (observer_) observer_->beginReorder();
   std::vector<int> newIndexOf(rows_.size());

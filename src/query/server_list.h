@@ -65,6 +65,8 @@ class ServerListModel {
   // Moves a row that is complete to its place in the remembered order (after
   // the rows equal to it); returns its index. Without an order nothing moves.
   int place(int row);
+  // Moves a row to index to (clamped to the list); returns its index.
+  int move(int row, int to);
 
   // Quick answer to "might any row show this address": false means none does.
   bool mayHaveAddress(std::string_view address) const;

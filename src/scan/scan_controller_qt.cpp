@@ -8,6 +8,7 @@
 
 #include "master/master_cache.h"
 #include "scan/scan_plan.h"
+#include "serverlist/row_selection.h"
 #include "settings/settings.h"
 #include "util/message_box_qt.h"
 #include "widgets/gauge_qt.h"
@@ -24,6 +25,10 @@ const QString kNoHltvPort = QStringLiteral("HLTV port is empty. Please set it in
 // What keeps a run from starting, or nullptr.
 const QString* ScanWarning(const Settings& s, int choice) {
   if (s.ranges.empty() && s.favourites.empty() && !s.Broadcast && !s.Internet) return &kNothingToScan;
+  // The internet list brings its own ports: a run that has only the list and the
+  // favourites needs no scan port.
+  const bool scanPortUnused = s.Internet && s.ranges.empty() && !s.Broadcast;
+  if (scanPortUnused) return nullptr;
   if (choice == kScanGamePort && s.CSPort.empty()) return &kNoGamePort;
   if (choice == kScanHltvPort && s.HLTVPort.empty()) return &kNoHltvPort;
   return nullptr;
@@ -41,11 +46,12 @@ ScanController::ScanController(ScanSession& session, const AutoConnect& autoConn
   });
   // A completed row outside a run makes the refresh available.
   connect(&session_, &ScanSession::rowCompleted, this,
-          [this](int, const std::string& address, uint16_t port, const std::string&) {
+          [this](int row, const std::string& address, uint16_t port, const std::string&) {
             if (!scanningFlag && c_.refresh) c_.refresh->setEnabled(true);
             if (!tickWait_.isActive()) return;
             const std::string key = address + ':' + std::to_string(port);
             if (asked_.count(key)) answered_.insert(key);
+            takeOlderPlace(row, key);
             if (silent_.erase(key)) emit favouriteBack(QString::fromStdString(key));
           });
   // A listed server's info reply is dropped by the decoders: the old row of a
@@ -235,9 +241,20 @@ void ScanController::replaceOlderRow(const std::string& address, uint16_t port) 
     if (!beforeTick_.count(&r) || r.address() != address || PortNumber(r.port()) != port) continue;
     beforeTick_.erase(&r);
     unanswered_.erase(&r);
+    const bool selected = c_.selection && c_.selection->selectedRow() == i;
+    replaced_[address + ':' + std::to_string(port)] = {i, selected};
     servers.remove(i);
     return;
   }
+}
+
+void ScanController::takeOlderPlace(int row, const std::string& key) {
+  const auto older = replaced_.find(key);
+  if (older == replaced_.end()) return;
+  const OlderRow was = older->second;
+  replaced_.erase(older);
+  if (session_.servers.sortColumn() < 0) row = session_.servers.move(row, was.index);
+  if (was.selected) c_.selection->selectRow(row);
 }
 
 void ScanController::dropUnansweredRows() {
@@ -255,6 +272,7 @@ void ScanController::endTickWait() {
   unanswered_.clear();
   asked_.clear();
   answered_.clear();
+  replaced_.clear();
 }
 
 void ScanController::rememberListed() {

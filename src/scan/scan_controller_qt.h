@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -22,6 +23,7 @@ class QWidget;
 namespace gavrix {
 
 class Gauge;
+class RowSelection;
 class IniFile;
 struct Settings;
 
@@ -37,6 +39,7 @@ struct ScanControls {
   QTimer* wait = nullptr;         // the Scan button's wait countdown
   QTimer* favourites = nullptr;   // the favourites auto-scan
   Gauge* gauge = nullptr;
+  RowSelection* selection = nullptr;  // a favourite's row replaced by a tick keeps it
 };
 
 class ScanController : public QObject, public ScanFrontEnd {
@@ -104,6 +107,9 @@ class ScanController : public QObject, public ScanFrontEnd {
   // are replaced by their fresh replies, or removed when none came in time.
   void markFavouriteRows();
   void replaceOlderRow(const std::string& address, uint16_t port);
+  // A fresh row that replaced an older one takes its place (unless the list is ordered by a
+  // column) and its selection.
+  void takeOlderPlace(int row, const std::string& key);
   void dropUnansweredRows();
   void endTickWait();
 
@@ -116,6 +122,11 @@ class ScanController : public QObject, public ScanFrontEnd {
   std::set<const void*> unanswered_;    // favourites' rows still waiting for a reply
   QTimer tickWait_;
   std::set<std::string> asked_, answered_;  // the favourites ("address:port") of this tick, and those that replied
+  struct OlderRow {
+    int index;
+    bool selected;
+  };
+  std::map<std::string, OlderRow> replaced_;  // by "address:port", in this tick
   std::set<std::string> silent_;            // favourites whose last tick got no reply  // the names that could not be resolved in this run or tick
   Settings* settings_ = nullptr;
   IniFile* ini_ = nullptr;

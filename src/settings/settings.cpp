@@ -73,7 +73,7 @@ constexpr Key kSettingsKeys[] = {
     Int("Delay", 9, &Settings::Delay, 0, [](int v) { return std::clamp(v, 0, 30); }),
     Int("CurItem", 6, &Settings::CurItem, 0,
         [](int v) { return v >= 0 && v < kLaunchCount ? v : kNoSelection; }),
-    Int("CurPage", 12, &Settings::CurPage, 0, [](int v) { return v >= 0 && v <= 3 ? v : kNoSelection; }),
+    Int("CurPage", 12, &Settings::CurPage, 0, [](int v) { return v >= 0 && v <= kLastSettingsPage ? v : kNoSelection; }),
     Int("FavWidth", 7, &Settings::FavWidth, 103, [](int v) { return std::clamp(v, 70, 110); }),
     Text("BroadcastPorts", 12, &Settings::BroadcastPorts, ""),
     Bool("ModernServers", 12, &Settings::ModernServers, true),

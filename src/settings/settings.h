@@ -32,6 +32,8 @@ inline constexpr int kScanHltvPort = 1;
 inline constexpr int kScanNoChoice = -1;
 // CurItem and CurPage when nothing is selected.
 inline constexpr int kNoSelection = -1;
+// The settings dialog's last page, "Internet".
+inline constexpr int kLastSettingsPage = 4;
 // Most range rows a load takes from the file, whatever count it names.
 inline constexpr int kMaxRangeRows = 4096;
 
@@ -70,7 +72,7 @@ struct Settings {
   bool Trans;
   bool FavAutoScan;
   int UpdInterval;
-  int CurPage;  // 0..3, or kNoSelection
+  int CurPage;  // 0..kLastSettingsPage, or kNoSelection
   bool Broadcast;
   std::string BroadcastPorts;  // ports the broadcast queries; empty: the scan port
   int TransLevel;  // 0..255

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QToolButton>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -141,6 +142,29 @@ TEST_F(InternetRun, StopEndsTheRunAndTheList) {
   Pump(400);  // the list's resend would have come by now
   EXPECT_EQ(fakes.receivedBy(master).size(), asked);
   EXPECT_EQ(Panel(2), QString());  // a stopped list is no failure
+}
+
+TEST_F(InternetRun, TheListAsTheOnlySourceNeedsNoScanPort) {
+  Farm(3, 3, [](int) { return true; });
+  settings.CSPort.clear();
+  settings.HLTVPort.clear();
+  Make(100);
+  for (int choice : {kScanGamePort, kScanHltvPort}) {
+    SCOPED_TRACE(choice);
+    w->ui.RG->setItemIndex(choice);
+    w->ui.SBScanAll->setEnabled(true);
+    w->SBScanAllClick();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 3; }));
+  }
+  // A range would use the scan port: the run waits for one.
+  settings.ranges = {{true, "127.6.2.1", "127.6.2.1"}};
+  w->ui.RG->setItemIndex(kScanGamePort);
+  w->ui.SBScanAll->setEnabled(true);
+  w->SBScanAllClick();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Game port is empty. Please set it in Options."));
 }
 
 TEST_F(InternetRun, SilentMasterIsReplacedByTheCachedList) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <set>
 
 #include "app/main_window.h"
@@ -532,6 +533,48 @@ TEST_F(Scan, AfterARunTheTickRefreshesOnlyTheFavouritesRows) {
   // The next run starts from an empty list as always.
   w->SBScanAllClick();
   ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 4; }));
+}
+
+TEST_F(Scan, ARefreshedFavouriteKeepsItsPlaceAndItsSelection) {
+  uint16_t port = Farm("127.2.18", 3);
+  int fav = fakes.add("127.2.19.1", 0, AnswerInfo(Build(Named("fav"))));
+  settings.CSPort = std::to_string(port);
+  settings.ranges = {{true, "127.2.18.1", "127.2.18.3"}};
+  settings.favourites = {{"127.2.19.1", std::to_string(fakes.port(fav))}};
+  Make();
+  w->scan.favouriteWaitMs = 300;
+  w->SBScanAllClick();
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 4; }));
+  w->ui.Timer->stop();
+  w->ui.SBScanAll->setEnabled(true);
+  auto names = [&] {
+    std::vector<std::string> n;
+    for (int i = 0; i < w->session.servers.size(); ++i) n.push_back(w->session.servers.row(i).text(kColName));
+    return n;
+  };
+  // The favourite in the middle of the list, as arrival order may not put it there.
+  const std::vector<std::string> before = names();
+  const int at = static_cast<int>(std::find(before.begin(), before.end(), "fav") - before.begin());
+  w->session.servers.move(at, 2);
+  w->selectRow(2);
+
+  for (const char* fresh : {"fav 2", "fav 3"}) {
+    SCOPED_TRACE(fresh);
+    std::vector<std::string> expected = names();
+    expected[2] = fresh;
+    fakes.setResponder(fav, AnswerInfo(Build(Named(fresh))));
+    w->TimerFavTimer();
+    ASSERT_TRUE(PumpUntil([&] { return names() == expected; }));
+    EXPECT_EQ(w->selectedRow(), 2);
+  }
+
+  // In a list ordered by a column the fresh row goes to its ordered place, still selected.
+  w->LWColumnClick(kColName);
+  fakes.setResponder(fav, AnswerInfo(Build(Named("a fav"))));
+  w->TimerFavTimer();
+  ASSERT_TRUE(PumpUntil([&] { return !names().empty() && names()[0] == "a fav"; }));
+  EXPECT_EQ(w->session.servers.size(), 4);
+  EXPECT_EQ(w->selectedRow(), 0);
 }
 
 TEST_F(Scan, FavouritesTickDuringARunOrItsWaitIsSkipped) {

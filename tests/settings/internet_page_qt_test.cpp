@@ -60,6 +60,14 @@ TEST_F(InternetPageTest, IsAPageOfTheDialogLoadedFromTheFile) {
   EXPECT_EQ(p->dlg.settings.MasterRegion, 3);
 }
 
+TEST_F(InternetPageTest, TheDialogReopensOnItWhenItWasTheLastPageShown) {
+  InternetPage& page = open("[Settings]\nCurPage=0\n");
+  p->dlg.PageControl->setCurrentWidget(&page);
+  EXPECT_EQ(closeAndReload().CurPage, 4);
+  p = std::make_unique<Program>(path);
+  EXPECT_EQ(p->dlg.PageControl->currentWidget(), p->dlg.TSInternet);
+}
+
 TEST_F(InternetPageTest, DefaultsWithoutAFile) {
   InternetPage& page = open("");
   EXPECT_FALSE(page.CBInternet->isChecked());

@@ -112,16 +112,16 @@ TEST(SettingsLoad, NoFileGivesTheDefaults) {
 
 TEST(SettingsLoad, HandWrittenFiles) {
   struct Case { const char* name; std::string file; std::function<void(Settings&)> expect; } cases[] = {
-      {"values below their limits", "[Settings]\nHeight=100\nWidth=500\nDelay=-3\nFavWidth=20\nCurPage=4\n"
+      {"values below their limits", "[Settings]\nHeight=100\nWidth=500\nDelay=-3\nFavWidth=20\nCurPage=5\n"
        "CurItem=11\nTransLevel=-1\nUpdInterval=3\nGameType=-3\n",
        [](Settings& s) {
          s.Height = 175; s.Width = 680; s.Delay = 0; s.FavWidth = 70; s.CurPage = kNoSelection;
          s.CurItem = kNoSelection; s.TransLevel = 255; s.UpdInterval = 10; s.GameType = kScanNoChoice;
        }},
-      {"values above their limits", "[Settings]\nHeight=900\nWidth=1200\nDelay=45\nFavWidth=200\nCurPage=3\n"
+      {"values above their limits", "[Settings]\nHeight=900\nWidth=1200\nDelay=45\nFavWidth=200\nCurPage=4\n"
        "CurItem=10\nTransLevel=300\nUpdInterval=90\nGameType=5\n",
        [](Settings& s) {
-         s.Height = 900; s.Width = 1200; s.Delay = 30; s.FavWidth = 110; s.CurPage = 3; s.CurItem = 10;
+         s.Height = 900; s.Width = 1200; s.Delay = 30; s.FavWidth = 110; s.CurPage = 4; s.CurItem = 10;
          s.TransLevel = 44; s.UpdInterval = 60; s.GameType = kScanHltvPort;
        }},
       {"window place within its limits", "[Window]\nLeft=-40\nTop=300\nPanesWidth=20\n",
