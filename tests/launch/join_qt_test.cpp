@@ -395,6 +395,9 @@ TEST_F(Join, AServerThatNeverAnswersIsGivenUpAfterTheFourthPoll) {
     fakes.clearReceived();  // the selection's own queries
     Watch("<=", 9);
     ASSERT_TRUE(PumpUntil([&] { return !w->autoConnect(); }));
+    // The fake servers' thread may note the last poll a moment after it was sent.
+    PumpUntil([&] { return fakes.count() >= 4u; });
+    Pump(50);
     EXPECT_EQ(fakes.count(), 4u);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Auto connect"));
