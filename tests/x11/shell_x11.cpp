@@ -173,6 +173,9 @@ TEST(X11, HotkeyHeldByAnotherClientIsReportedThenWorksOnceFree) {
 }
 
 TEST(X11, TrayIconDoubleClickTogglesAndItsMenuEnds) {
+  // The notification area claims its selection a moment after its panel shows.
+  const XServer probe;
+  ASSERT_TRUE(PumpUntil([&] { return probe.trayOwner() != 0; }, 5000));
   ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
   ScriptedBoxes boxes;
   TempFolder folder;

@@ -98,6 +98,13 @@ quint64 XServer::findViewable(const QString& caption) const {
   return 0;
 }
 
+quint64 XServer::trayOwner() const {
+  Reply<xcb_get_selection_owner_reply_t> r(
+      xcb_get_selection_owner_reply(d_->c, xcb_get_selection_owner(d_->c, d_->atom("_NET_SYSTEM_TRAY_S0")), nullptr),
+      &std::free);
+  return r ? r->owner : 0;
+}
+
 QPoint XServer::trayIconCenter() const {
   auto children = [&](xcb_window_t w) {
     Reply<xcb_query_tree_reply_t> r(xcb_query_tree_reply(d_->c, xcb_query_tree(d_->c, w), nullptr), &std::free);

@@ -31,6 +31,8 @@ class XServer {
   // Centre of the first icon embedded in the notification area (trayer's "panel"), in root
   // coordinates; a null point when there is none.
   QPoint trayIconCenter() const;
+  // The window owning the notification area's selection on screen 0, or 0 while none does.
+  quint64 trayOwner() const;
   // Grabs modifiers+keycode of `keysym` on the root window for this connection; false when refused.
   bool grabKey(uint32_t keysym, uint16_t modifiers);
   void ungrabAll();
