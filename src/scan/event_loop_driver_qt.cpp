@@ -19,7 +19,8 @@ bool EventLoopDriver::send(const std::string& host, uint16_t port, Bytes datagra
   }
   // The send time is the endpoint's, taken right at the send: a ping must not
   // count what this side did after it.
-  if (queryLog) queryLog->noteSent(to.toString().toStdString(), port, datagram, broadcast, endpoint_.lastSent());
+  lastSentTo_ = {host, to.toString().toStdString()};
+  if (queryLog) queryLog->noteSent(lastSentTo_.address, port, datagram, broadcast, endpoint_.lastSent());
   sent(to, port, datagram, broadcast);
   return true;
 }

@@ -25,6 +25,11 @@ class EventLoopDriver : public ScanDriver {
   // repaint of a window per target would make painting the pace of a scan.
   void pump() override;
   std::string localAddress() override;
+  // The host text of the last send that went out, and the address it went to (a name resolved).
+  struct SentTo {
+    std::string host, address;
+  };
+  const SentTo& lastSentTo() const { return lastSentTo_; }
 
   static constexpr int kPumpSpacingMs = 8;
 
@@ -42,6 +47,7 @@ class EventLoopDriver : public ScanDriver {
  private:
   QElapsedTimer pumpClock_;
   bool unresolved_ = false;
+  SentTo lastSentTo_;
 };
 
 }  // namespace gavrix

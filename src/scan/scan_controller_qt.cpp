@@ -226,12 +226,17 @@ void ScanController::markFavouriteRows() {
     beforeTick_.insert(&r);
     for (const Favourite& f : settings_->favourites) {
       const auto port = PortNumber(f.port);
-      if (port && f.host == r.address() && port == PortNumber(r.port())) unanswered_.insert(&r);
+      if (port && addressOf(f.host) == r.address() && port == PortNumber(r.port())) unanswered_.insert(&r);
     }
   }
   for (const Favourite& f : settings_->favourites)
-    if (const auto port = PortNumber(f.port)) asked_.insert(f.host + ':' + std::to_string(*port));
+    if (const auto port = PortNumber(f.port)) asked_.insert(addressOf(f.host) + ':' + std::to_string(*port));
   tickWait_.start(favouriteWaitMs);
+}
+
+const std::string& ScanController::addressOf(const std::string& host) const {
+  const auto known = addressOf_.find(host);
+  return known == addressOf_.end() ? host : known->second;
 }
 
 void ScanController::replaceOlderRow(const std::string& address, uint16_t port) {
@@ -290,8 +295,12 @@ void ScanController::progressStep() { c_.gauge->addProgress(1); }
 
 void ScanController::stepDone(ScanStep step, const std::string& target, int sent) {
   // A favourite shows the endpoint's remote host: another sender may have set it during the pump.
-  if (step == ScanStep::RunFavourite || step == ScanStep::TickFavourite)
+  if (step == ScanStep::RunFavourite || step == ScanStep::TickFavourite) {
     emit status(0, u' ' + session_.endpoint.remoteHost());
+    // A name's address is learnt when the last send was this favourite's own.
+    const EventLoopDriver::SentTo& last = session_.driver().lastSentTo();
+    if (last.host == target && last.address != target) addressOf_[target] = last.address;
+  }
   else if (step == ScanStep::RunRange)
     emit status(0, u' ' + QString::fromStdString(target));
   else if (step == ScanStep::RunListed)

@@ -127,6 +127,9 @@ class ScanController : public QObject, public ScanFrontEnd {
     bool selected;
   };
   std::map<std::string, OlderRow> replaced_;  // by "address:port", in this tick
+  // Favourites given by name: the address each was last sent to. A tick finds their rows by it.
+  std::map<std::string, std::string> addressOf_;
+  const std::string& addressOf(const std::string& host) const;
   std::set<std::string> silent_;            // favourites whose last tick got no reply  // the names that could not be resolved in this run or tick
   Settings* settings_ = nullptr;
   IniFile* ini_ = nullptr;

@@ -322,6 +322,43 @@ TEST_F(Scan, AFavouriteThatCannotBeResolvedIsNamedAndSkipped) {
   ASSERT_TRUE(PumpUntil([&] { return fakes.receivedBy(fav).size() == 1; }));
 }
 
+TEST_F(Scan, AFavouriteGivenByNameIsFoundByItsAddressInATick) {
+  uint16_t port = Farm("127.2.20", 1);
+  int fav = fakes.add("127.2.9.1", 0, AnswerInfo(Build(Named("by name"))));
+  const std::string favPort = std::to_string(fakes.port(fav));
+  settings.CSPort = std::to_string(port);
+  settings.ranges = {{true, "127.2.20.1", "127.2.20.1"}};
+  settings.favourites = {{"fav.local", favPort}};
+  Make();
+  w->scan.favouriteWaitMs = 300;
+  w->SBScanAllClick();
+  ASSERT_TRUE(PumpUntil([&] { return w->session.servers.size() == 2; }));
+  w->ui.Timer->stop();
+  w->ui.SBScanAll->setEnabled(true);
+  auto listed = [&](const std::string& name) {
+    for (int i = 0; i < w->session.servers.size(); ++i)
+      if (w->session.servers.row(i).text(kColName) == name) return true;
+    return false;
+  };
+
+  // Silent: its row goes when the wait is over.
+  fakes.setResponder(fav, nullptr);
+  w->TimerFavTimer();
+  ASSERT_TRUE(PumpUntil([&] { return !listed("by name"); }));
+  EXPECT_TRUE(listed("srv 127.2.20.1"));
+
+  // Answering again: listed once, and announced by its address.
+  QSignalSpy back(&w->scan, &ScanController::favouriteBack);
+  fakes.setResponder(fav, AnswerInfo(Build(Named("by name"))));
+  w->TimerFavTimer();
+  ASSERT_TRUE(PumpUntil([&] { return listed("by name"); }));
+  ASSERT_EQ(back.count(), 1);
+  EXPECT_EQ(back[0][0].toString(), QStringLiteral("127.2.9.1:") + QString::fromStdString(favPort));
+  w->TimerFavTimer();
+  Pump(400);
+  EXPECT_EQ(w->session.servers.size(), 2);
+}
+
 TEST_F(Scan, WaitCountdownCaptions) {
   settings.Broadcast = false;
   settings.ranges = {{false, "127.2.7.1", "127.2.7.1"}};
