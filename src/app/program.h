@@ -50,7 +50,6 @@ class Program : public QObject {
 
   TForm1* main() const { return main_.get(); }
   TSettings* settings() const { return settings_.get(); }
-  SettingsModel* settingsModel() const { return model_.get(); }
   TFormAbout* about() const { return about_.get(); }
   TFormPass* pass() const { return pass_.get(); }
   TFormAuto* autoDialog() const { return auto_.get(); }
