@@ -13,14 +13,15 @@ bool EventLoopDriver::send(const std::string& host, uint16_t port, Bytes datagra
   endpoint_.setRemotePort(port);
   QHostAddress to;
   unresolved_ = false;
+  lastSentAddress_.clear();
   if (!endpoint_.sendTo(remote, port, datagram.data(), datagram.size(), &to)) {
     unresolved_ = endpoint_.lastResolveFailed();
     return false;
   }
   // The send time is the endpoint's, taken right at the send: a ping must not
   // count what this side did after it.
-  lastSentTo_ = {host, to.toString().toStdString()};
-  if (queryLog) queryLog->noteSent(lastSentTo_.address, port, datagram, broadcast, endpoint_.lastSent());
+  lastSentAddress_ = to;
+  if (queryLog) queryLog->noteSent(to.toString().toStdString(), port, datagram, broadcast, endpoint_.lastSent());
   sent(to, port, datagram, broadcast);
   return true;
 }

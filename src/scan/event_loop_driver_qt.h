@@ -25,11 +25,9 @@ class EventLoopDriver : public ScanDriver {
   // repaint of a window per target would make painting the pace of a scan.
   void pump() override;
   std::string localAddress() override;
-  // The host text of the last send that went out, and the address it went to (a name resolved).
-  struct SentTo {
-    std::string host, address;
-  };
-  const SentTo& lastSentTo() const { return lastSentTo_; }
+  // The address the last send went to (a name resolved); null when it failed. Its host text
+  // is the endpoint's remote host.
+  const QHostAddress& lastSentAddress() const { return lastSentAddress_; }
 
   static constexpr int kPumpSpacingMs = 8;
 
@@ -47,7 +45,7 @@ class EventLoopDriver : public ScanDriver {
  private:
   QElapsedTimer pumpClock_;
   bool unresolved_ = false;
-  SentTo lastSentTo_;
+  QHostAddress lastSentAddress_;
 };
 
 }  // namespace gavrix

@@ -298,8 +298,11 @@ void ScanController::stepDone(ScanStep step, const std::string& target, int sent
   if (step == ScanStep::RunFavourite || step == ScanStep::TickFavourite) {
     emit status(0, u' ' + session_.endpoint.remoteHost());
     // A name's address is learnt when the last send was this favourite's own.
-    const EventLoopDriver::SentTo& last = session_.driver().lastSentTo();
-    if (last.host == target && last.address != target) addressOf_[target] = last.address;
+    const QHostAddress& to = session_.driver().lastSentAddress();
+    if (!to.isNull() && session_.endpoint.remoteHost().toStdString() == target) {
+      std::string address = to.toString().toStdString();
+      if (address != target) addressOf_[target] = std::move(address);
+    }
   }
   else if (step == ScanStep::RunRange)
     emit status(0, u' ' + QString::fromStdString(target));
