@@ -91,7 +91,7 @@ void TSettings::wire() {
     if (i < 0 || i >= static_cast<int>(std::size(kOfferedCodePages))) return;
     model.setReplyOptions(settings.ModernServers, static_cast<int>(kOfferedCodePages[i]));
   });
-  // The main window only appends: the selected row stays where it is.
+  // A favourite is only appended: the selected row stays where it is.
   connect(&model, &SettingsModel::favouritesChanged, this, [this] { fillFavourites(selectedFavourite()); });
 
   // Games page: the decoders ask the settings when a reply arrives.
@@ -434,11 +434,8 @@ void TSettings::SpeedButton4Click() {
   const QString host = EditHost->text(), port = MEPort->text();
   if (host.size() < 4 || port.isEmpty()) return Error(this, "Bad address");
   if (!UsablePort(port)) return Error(this, "Bad port");
-  const Favourite added{Std(host), Std(port)};
-  for (const Favourite& f : settings.favourites)
-    if (f == added) return Error(this, "This address is already exist");
-  settings.favourites.push_back(added);
-  fillFavourites(selectedFavourite());
+  // The list is shown again, selection kept, when the model says it changed.
+  if (!model.addFavourite({Std(host), Std(port)})) Error(this, "This address is already exist");
 }
 
 void TSettings::EditBPortsExit() {

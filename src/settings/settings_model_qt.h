@@ -45,7 +45,7 @@ class SettingsModel : public QObject {
   void updIntervalChanged(int seconds);
   void transChanged(bool on);
   void transLevelChanged(int level);
-  // The favourites list was changed outside the settings dialog.
+  // A favourite was added to the list (the list views show it again).
   void favouritesChanged();
   void aboutToSave();
 
